@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+
+namespace engine {
+
+/// A view into the scene. The main camera is the first active one tagged "MainCamera".
+class Camera final : public Behaviour<Camera> {
+public:
+    /// Vertical field of view in degrees.
+    float fieldOfView = 40.0f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 300.0f;
+    Color backgroundTop = Color::Hex(0x9fd8f5);
+    Color backgroundBottom = Color::Hex(0xe8f6fc);
+
+    static Camera* main();
+};
+
+}  // namespace engine

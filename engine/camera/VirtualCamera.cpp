@@ -1,0 +1,57 @@
+#include "engine/camera/VirtualCamera.h"
+
+#include <cmath>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+namespace {
+// Fraction of the remaining distance to cover this frame, for a damping time in seconds
+// (reaches 99% of the way in `damp` seconds).
+float dampFraction(float damp, float dt) {
+    if (damp <= 0.0f || dt <= 0.0f) return 1.0f;
+    return 1.0f - std::exp(-4.605170186f / damp * dt);
+}
+}  // namespace
+
+void VirtualCamera::SetFollow(GameObject* target) {
+    follow_ = Ref<GameObject>(target);
+    placed_ = false;
+}
+
+void VirtualCamera::LateUpdate() {
+    const float dt = Time::deltaTime();
+    GameObject* target = follow_.get();
+    if (target) {
+        const Vector3 desired = target->transform().position() + followOffset;
+        if (!placed_) {
+            state_.rawPosition = desired;
+            placed_ = true;
+        } else {
+            Vector3& p = state_.rawPosition;
+            p.x += (desired.x - p.x) * dampFraction(damping.x, dt);
+            p.y += (desired.y - p.y) * dampFraction(damping.y, dt);
+            p.z += (desired.z - p.z) * dampFraction(damping.z, dt);
+        }
+    }
+    auto extensions = gameObject()->GetComponents<CameraExtension>();
+    auto run = [&](CameraStage stage) {
+        for (CameraExtension* e : extensions)
+            if (e->enabled()) e->PostPipelineStageCallback(*this, stage, state_, dt);
+    };
+    run(CameraStage::Body);
+    state_.rawOrientation = rotation;
+    run(CameraStage::Aim);
+    run(CameraStage::Noise);
+    run(CameraStage::Finalize);
+
+    transform()->SetPosition(state_.rawPosition);
+    transform()->SetRotation(state_.rawOrientation);
+    if (Camera* cam = Camera::main())
+        cam->transform()->SetPositionAndRotation(state_.rawPosition, state_.rawOrientation);
+}
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#include "engine/time/Scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/time/TimeState.h"
+
+namespace engine {
+
+namespace {
+// Sums of frame times are not exact; a wait that is due "now" must not slip a frame.
+constexpr double kTimeEpsilon = 1e-9;
+}  // namespace
+
+void Routine::Awaiter::await_suspend(Handle) noexcept {
+    promise->kind = kind;
+    const Scheduler* s = promise->scheduler;
+    promise->until = amount;  // made absolute by the scheduler below
+    if (s) s->stamp(*promise);
+}
+
+Scheduler::~Scheduler() {
+    for (auto& e : entries_)
+        if (e.handle) e.handle.destroy();
+}
+
+void Scheduler::stamp(Routine::promise_type& p) const {
+    p.frame = time_.frameCount;
+    if (p.kind == WaitKind::GameTime)
+        p.until += time_.inFixedStep ? time_.fixedTime : time_.time;
+    else if (p.kind == WaitKind::RealTime)
+        p.until += time_.unscaledTime;
+}
+
+unsigned long long Scheduler::Start(Component& owner, Routine routine) {
+    Routine::Handle h = routine.release();
+    if (!h) return 0;
+    h.promise().scheduler = this;
+    const unsigned long long id = nextId_++;
+    entries_.push_back(Entry{h, &owner, Ref<Component>(&owner), id});
+    resume(entries_.size() - 1);
+    const bool alive = std::any_of(entries_.begin(), entries_.end(),
+                                   [&](const Entry& e) { return e.id == id && e.handle; });
+    if (depth_ == 0) compact();
+    return alive ? id : 0;
+}
+
+void Scheduler::resume(size_t index) {
+    Routine::Handle h = entries_[index].handle;
+    entries_[index].running = true;
+    entries_[index].handle.promise().kind = WaitKind::None;
+    ++depth_;
+    h.resume();
+    --depth_;
+    // The vector may have grown while the routine ran; find the entry again by position.
+    Entry& e = entries_[index];
+    e.running = false;
+    std::exception_ptr error = h.promise().error;
+    if (h.done() || e.cancelled) {
+        h.destroy();
+        e.handle = {};
+    }
+    if (error) std::rethrow_exception(error);
+}
+
+bool Scheduler::due(const Entry& e) const {
+    if (!e.handle || e.cancelled || e.running) return false;
+    const auto& p = e.handle.promise();
+    switch (p.kind) {
+        case WaitKind::GameTime:
+            return time_.time + kTimeEpsilon >= p.until;
+        case WaitKind::RealTime:
+            return time_.unscaledTime + kTimeEpsilon >= p.until;
+        case WaitKind::NextFrame:
+            return time_.frameCount > p.frame;
+        default:
+            return false;
+    }
+}
+
+void Scheduler::ResumeDue() {
+    std::vector<unsigned long long> ids;
+    for (const Entry& e : entries_)
+        if (due(e)) ids.push_back(e.id);
+    for (unsigned long long id : ids) {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].id != id) continue;
+            if (due(entries_[i])) resume(i);
+            break;
+        }
+    }
+
+    // Delayed calls, earliest first; a call made now for "now" waits for the next pass.
+    std::vector<size_t> dueCalls;
+    for (size_t i = 0; i < calls_.size(); ++i)
+        if (!calls_[i].cancelled && time_.time + kTimeEpsilon >= calls_[i].at) dueCalls.push_back(i);
+    std::sort(dueCalls.begin(), dueCalls.end(), [&](size_t a, size_t b) {
+        return calls_[a].at != calls_[b].at ? calls_[a].at < calls_[b].at
+                                            : calls_[a].order < calls_[b].order;
+    });
+    std::vector<unsigned long long> orders;
+    for (size_t i : dueCalls) orders.push_back(calls_[i].order);
+    for (unsigned long long order : orders) {
+        for (auto& c : calls_) {
+            if (c.order != order) continue;
+            if (!c.cancelled && c.owner) {
+                c.cancelled = true;
+                auto fn = std::move(c.call);
+                fn();  // may add calls; `c` is not used after this
+            }
+            break;
+        }
+    }
+    compact();
+}
+
+void Scheduler::ResumeEndOfFrame() {
+    std::vector<unsigned long long> ids;
+    for (const Entry& e : entries_)
+        if (e.handle && !e.cancelled && !e.running &&
+            e.handle.promise().kind == WaitKind::EndOfFrame)
+            ids.push_back(e.id);
+    for (unsigned long long id : ids) {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].id != id) continue;
+            Entry& e = entries_[i];
+            if (e.handle && !e.cancelled && e.handle.promise().kind == WaitKind::EndOfFrame)
+                resume(i);
+            break;
+        }
+    }
+    compact();
+}
+
+void Scheduler::Stop(const Component& owner, unsigned long long id) {
+    for (Entry& e : entries_) {
+        if (e.owner != &owner || e.id != id || !e.handle) continue;
+        e.cancelled = true;
+        if (!e.running) {
+            e.handle.destroy();
+            e.handle = {};
+        }
+    }
+    if (depth_ == 0) compact();
+}
+
+void Scheduler::StopAll(const Component& owner) {
+    for (Entry& e : entries_) {
+        if (e.owner != &owner || !e.handle) continue;
+        e.cancelled = true;
+        if (!e.running) {
+            Routine::Handle h = e.handle;
+            e.handle = {};
+            h.destroy();
+        }
+    }
+    if (depth_ == 0) compact();
+}
+
+void Scheduler::Invoke(Component& owner, std::function<void()> call, double delaySeconds) {
+    const double now = time_.inFixedStep ? time_.fixedTime : time_.time;
+    calls_.push_back(Call{Ref<Component>(&owner), std::move(call), now + delaySeconds, nextId_++});
+}
+
+void Scheduler::CancelInvokes(const Component& owner) {
+    for (Call& c : calls_)
+        if (c.owner.get() == &owner) c.cancelled = true;
+}
+
+void Scheduler::Forget(const Component& owner) {
+    StopAll(owner);
+    CancelInvokes(owner);
+}
+
+size_t Scheduler::routineCount() const {
+    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                             [](const Entry& e) { return e.handle && !e.cancelled; }));
+}
+
+void Scheduler::compact() {
+    if (depth_ != 0) return;
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [](const Entry& e) { return !e.handle; }),
+                   entries_.end());
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
+                                [](const Call& c) { return c.cancelled || !c.owner; }),
+                 calls_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "game/content/LevelFile.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/core/Errors.h"
+#include "engine/io/Resources.h"
+
+namespace game {
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& name, int line, int column, const std::string& what) {
+    throw engine::ContentError(name + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                               ": " + what);
+}
+
+std::string trimRight(std::string s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    return s;
+}
+
+bool known(char c) { return c == '.' || c == '#' || c == '~' || c == 'S' || c == 'W'; }
+
+}  // namespace
+
+int LevelFile::startColumn() const {
+    for (const auto& row : rows)
+        if (auto c = row.find('S'); c != std::string::npos) return static_cast<int>(c);
+    return -1;
+}
+
+int LevelFile::startRow() const {
+    for (int r = 0; r < height; ++r)
+        if (rows[r].find('S') != std::string::npos) return r;
+    return -1;
+}
+
+LevelFile LevelFile::Parse(const std::string& text, const std::string& name) {
+    LevelFile level;
+    level.name = name;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    bool inMap = false, haveBricks = false, haveTitle = false;
+    int mapLine = 0;
+    std::vector<int> rowLines;
+    int starts = 0, startLine = 0, startCol = 0;
+
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        const std::string line = trimRight(raw);
+        if (!inMap) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream words(line);
+            std::string key;
+            words >> key;
+            if (key == "map") {
+                inMap = true;
+                mapLine = lineNo;
+                continue;
+            }
+            if (key == "bricks") {
+                long long n = 0;
+                std::string rest;
+                if (!(words >> n) || (words >> rest))
+                    refuse(name, lineNo, 8, "\"bricks\" takes one whole number");
+                if (n < kMinBricks || n > kMaxBricks)
+                    refuse(name, lineNo, 8,
+                           "brick count " + std::to_string(n) + " is out of range (" +
+                               std::to_string(kMinBricks) + " to " + std::to_string(kMaxBricks) +
+                               ")");
+                level.bricks = static_cast<int>(n);
+                haveBricks = true;
+                continue;
+            }
+            if (key == "title") {
+                const size_t at = line.find_first_not_of(" \t", 5);
+                if (at == std::string::npos) refuse(name, lineNo, 6, "\"title\" needs a text");
+                level.title = line.substr(at);
+                haveTitle = true;
+                continue;
+            }
+            refuse(name, lineNo, 1, "unknown header \"" + key + "\" (bricks, title, map)");
+        }
+        if (line.empty()) {
+            // Blank lines may only end the file.
+            std::string more;
+            while (std::getline(in, more))
+                if (!trimRight(more).empty()) refuse(name, lineNo, 1, "blank line inside the map");
+            break;
+        }
+        if (static_cast<int>(level.rows.size()) >= kMaxSide)
+            refuse(name, lineNo, 1, "map is taller than " + std::to_string(kMaxSide) + " rows");
+        for (size_t c = 0; c < line.size(); ++c) {
+            const char ch = line[c];
+            if (!known(ch))
+                refuse(name, lineNo, static_cast<int>(c) + 1,
+                       std::string("unknown map character '") + ch +
+                           "' (. floor, # obstacle, ~ void, S start, W wall)");
+            if (ch == 'S') {
+                if (++starts == 2)
+                    refuse(name, lineNo, static_cast<int>(c) + 1,
+                           "second start cell (the first is at line " + std::to_string(startLine) +
+                               ", column " + std::to_string(startCol) + ")");
+                startLine = lineNo;
+                startCol = static_cast<int>(c) + 1;
+            }
+        }
+        if (!level.rows.empty() && line.size() != level.rows.front().size())
+            refuse(name, lineNo, static_cast<int>(std::min(line.size(), level.rows.front().size())) + 1,
+                   "row is " + std::to_string(line.size()) + " cells wide, the map is " +
+                       std::to_string(level.rows.front().size()));
+        if (static_cast<int>(line.size()) > kMaxSide)
+            refuse(name, lineNo, kMaxSide + 1,
+                   "map is wider than " + std::to_string(kMaxSide) + " columns");
+        level.rows.push_back(line);
+        rowLines.push_back(lineNo);
+    }
+
+    const int lastLine = std::max(lineNo, 1);
+    if (!haveBricks) refuse(name, inMap ? mapLine : lastLine, 1, "missing \"bricks N\" before the map");
+    if (!haveTitle) refuse(name, inMap ? mapLine : lastLine, 1, "missing \"title TEXT\" before the map");
+    if (!inMap) refuse(name, lastLine, 1, "missing \"map\"");
+    if (level.rows.empty()) refuse(name, mapLine + 1, 1, "the map is empty");
+    if (starts == 0) refuse(name, mapLine + 1, 1, "the map has no start cell 'S'");
+    level.height = static_cast<int>(level.rows.size());
+    level.width = static_cast<int>(level.rows.front().size());
+    return level;
+}
+
+LevelFile LevelFile::Load(const std::string& assetPath) {
+    return Parse(engine::Resources::ReadText(assetPath), assetPath);
+}
+
+}  // namespace game

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "support/Frames.h"
+
+using namespace engine;
+using testing_support::StepFrames;
+
+namespace {
+
+// Records its lifecycle calls in a shared journal, and what it saw of its siblings when created.
+struct Journal {
+    std::vector<std::string> lines;
+};
+
+class Recorder final : public Behaviour<Recorder> {
+public:
+    Journal* journal = nullptr;
+    std::string label;
+    int seenAtAwake = -1;  // how many Recorders existed in the whole copy at Awake
+
+    void Awake() override {
+        journal->lines.push_back("Awake " + label);
+        seenAtAwake = static_cast<int>(
+            gameObject()->scene()->Find("root")->GetComponentsInChildren<Recorder>(true).size());
+    }
+    void OnEnable() override { journal->lines.push_back("OnEnable " + label); }
+    void Start() override { journal->lines.push_back("Start " + label); }
+    void Update() override {
+        if (!updated_) journal->lines.push_back("Update " + label);
+        updated_ = true;
+    }
+    void OnDisable() override { journal->lines.push_back("OnDisable " + label); }
+    void OnDestroy() override { journal->lines.push_back("OnDestroy " + label); }
+
+private:
+    bool updated_ = false;
+};
+
+GameObject* makeRecorderTree(Scene& scene, Journal& j) {
+    GameObject* root = scene.CreateTemplate("root");
+    GameObject* a = scene.CreateTemplate("a", &root->transform());
+    GameObject* b = scene.CreateTemplate("b", &a->transform());
+    int n = 0;
+    for (GameObject* go : {root, a, b}) {
+        auto* r = go->AddComponent<Recorder>();
+        r->journal = &j;
+        r->label = go->name + std::to_string(n++);
+    }
+    return root;
+}
+
+}  // namespace
+
+TEST(Scene, InstantiateBuildsWholeCopyBeforeAnyAwakeThenEnablesThenStartsBeforeFirstUpdate) {
+    Scene scene;
+    Journal j;
+    GameObject* tmpl = makeRecorderTree(scene, j);
+    EXPECT_TRUE(j.lines.empty()) << "a template never runs";
+
+    GameObject* copy = scene.Instantiate(*tmpl, Vector3{1, 2, 3}, Quaternion::identity());
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"Awake root0", "Awake a1", "Awake b2",
+                                                 "OnEnable root0", "OnEnable a1", "OnEnable b2"}));
+    for (Recorder* r : copy->GetComponentsInChildren<Recorder>()) EXPECT_EQ(r->seenAtAwake, 3);
+    EXPECT_EQ(copy->transform().position(), (Vector3{1, 2, 3}));
+
+    j.lines.clear();
+    StepFrames(scene, 1);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"Start root0", "Start a1", "Start b2",
+                                                 "Update root0", "Update a1", "Update b2"}));
+}
+
+TEST(Scene, LookupsFindFirstActiveObjectInHierarchyOrderAndNeverTemplates) {
+    Scene scene;
+    GameObject* t = scene.CreateTemplate("Player");
+    t->tag = "Player";
+    GameObject* first = scene.CreateGameObject("level");
+    GameObject* hidden = scene.CreateGameObject("Player", &first->transform());
+    hidden->tag = "Player";
+    hidden->SetActive(false);
+    GameObject* deep = scene.CreateGameObject("Player", &scene.CreateGameObject("x", &first->transform())->transform());
+    deep->tag = "Player";
+    GameObject* later = scene.CreateGameObject("Player");
+    later->tag = "Player";
+
+    EXPECT_EQ(scene.Find("Player"), deep);
+    EXPECT_EQ(scene.FindWithTag("Player"), deep);
+    deep->SetActive(false);
+    EXPECT_EQ(scene.FindWithTag("Player"), later);
+    EXPECT_EQ(scene.Find("nothing"), nullptr);
+}
+
+TEST(Scene, ReparentingKeepsWorldPlacement) {
+    Scene scene;
+    GameObject* parent = scene.CreateGameObject("parent");
+    parent->transform().SetPosition({10, 0, -4});
+    parent->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    parent->transform().SetLocalScale({2, 2, 2});
+    GameObject* child = scene.CreateGameObject("child");
+    child->transform().SetPosition({3, 1.5f, 7});
+
+    child->transform().SetParent(&parent->transform());
+    const Vector3 p = child->transform().position();
+    EXPECT_NEAR(p.x, 3, 1e-5);
+    EXPECT_NEAR(p.y, 1.5, 1e-5);
+    EXPECT_NEAR(p.z, 7, 1e-5);
+    EXPECT_EQ(parent->transform().childCount(), 1);
+
+    // Under an unrotated parent at the origin, world and local stay exact.
+    GameObject* box = scene.CreateGameObject("box");
+    GameObject* cell = scene.CreateGameObject("cell");
+    cell->transform().SetPosition({-7.3f, 0, 2});
+    cell->transform().SetParent(&box->transform());
+    EXPECT_EQ(cell->transform().position(), (Vector3{-7.3f, 0, 2}));
+    EXPECT_EQ(cell->transform().localPosition(), (Vector3{-7.3f, 0, 2}));
+
+    child->transform().SetParent(nullptr);
+    EXPECT_NEAR(child->transform().position().z, 7, 1e-5);
+    EXPECT_EQ(parent->transform().childCount(), 0);
+}
+
+TEST(Scene, HandlesTellDestroyedObjectsAndDestructionWaitsForTheEndOfTheFrame) {
+    Scene scene;
+    Journal j;
+    GameObject* copy = scene.Instantiate(*makeRecorderTree(scene, j), Vector3{}, Quaternion{});
+    Ref<GameObject> handle(copy);
+    Ref<Recorder> leaf(copy->GetComponentInChildren<Recorder>());
+    Ref<GameObject> child(scene.Find("b"));
+    StepFrames(scene, 1);
+    j.lines.clear();
+
+    scene.Destroy(copy);
+    EXPECT_TRUE(handle) << "destruction waits for the end of the frame";
+    StepFrames(scene, 1);
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(child) << "the subtree goes with its root";
+    EXPECT_FALSE(leaf);
+    EXPECT_TRUE(handle.destroyed());
+    EXPECT_EQ(scene.Find("b"), nullptr);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"OnDisable root0", "OnDisable a1", "OnDisable b2",
+                                                 "OnDestroy root0", "OnDestroy a1", "OnDestroy b2"}));
+}
+
+TEST(Scene, DelayedDestructionCountsGameTime) {
+    Scene scene;
+    Ref<GameObject> go(scene.CreateGameObject("puff"));
+    scene.Destroy(go.get(), 1.0f);
+    testing_support::StepSeconds(scene, 0.98);
+    EXPECT_TRUE(go);
+    scene.time().timeScale = 0.0f;
+    StepFrames(scene, 120);
+    EXPECT_TRUE(go) << "time scale 0 freezes the delay";
+    scene.time().timeScale = 1.0f;
+    StepFrames(scene, 2);
+    EXPECT_FALSE(go);
+}
+
+TEST(Scene, DeactivatingAnObjectDisablesItsSubtreeAndReactivatingEnablesIt) {
+    Scene scene;
+    Journal j;
+    GameObject* copy = scene.Instantiate(*makeRecorderTree(scene, j), Vector3{}, Quaternion{});
+    GameObject* a = scene.Find("a");
+    j.lines.clear();
+    a->SetActive(false);
+    EXPECT_FALSE(scene.Find("b"));
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"OnDisable a1", "OnDisable b2"}));
+    j.lines.clear();
+    a->SetActive(true);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"OnEnable a1", "OnEnable b2"}));
+    EXPECT_TRUE(copy->activeInHierarchy());
+}
