@@ -3,17 +3,74 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
+#include "engine/fx/ParticleSystem.h"
+#include "game/analytics/FacebookManager.h"
+#include "game/content/MainCanvas.h"
+#include "game/analytics/GameAnalyticsManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/Tags.h"
+#include "game/movement/FollowGO.h"
+#include "game/movement/LockCameraSkyrig.h"
 
 namespace game {
 
-void BuildMainScene(engine::Scene& scene) {
-    using namespace engine;
-    GameObject* camera = scene.CreateGameObject("Main Camera");
-    camera->tag = "MainCamera";
-    camera->AddComponent<Camera>();
+using engine::Color;
+using engine::GameObject;
 
-    GameObject* vcam = scene.CreateGameObject("SK vcam1");
-    vcam->AddComponent<VirtualCamera>();
+namespace {
+
+// Confetti rains from in front of the camera; the win activates the systems one after another.
+void addConfetti(engine::Scene& scene, GameObject* camera) {
+    const float spread[] = {-5.0f, 0.0f, 5.0f};
+    int n = 0;
+    for (float x : spread) {
+        GameObject* go = scene.CreateGameObject("Confetti" + std::to_string(++n), &camera->transform());
+        // The camera looks straight down: its local +z points at the level.
+        go->transform().SetLocalPosition({x, 7.0f, 18.0f});
+        go->transform().SetLocalRotation(engine::Quaternion::Euler(-90, 0, 0));
+        auto* ps = go->AddComponent<engine::ParticleSystem>();
+        ps->bursts = {{0.0f, 70}};
+        ps->rateOverTime = 60.0f;
+        ps->duration = 1.2f;
+        ps->startLifetimeMin = 1.6f;
+        ps->startLifetimeMax = 2.4f;
+        ps->startSpeedMin = 4.0f;
+        ps->startSpeedMax = 9.0f;
+        ps->startSizeMin = 0.18f;
+        ps->startSizeMax = 0.32f;
+        ps->coneAngle = 55.0f;
+        ps->gravityModifier = 0.35f;
+        ps->drag = 1.2f;
+        ps->sizeOverLifetime = false;
+        ps->colors = {Color::Hex(0xff4d6d), Color::Hex(0xffd23f), Color::Hex(0x3bceac),
+                      Color::Hex(0x4d96ff), Color::Hex(0xf15bb5), Color::Hex(0xffffff)};
+        go->SetActive(false);
+    }
+}
+
+}  // namespace
+
+void BuildMainScene(engine::Scene& scene) {
+    GameObject* vcamObject = scene.CreateGameObject("SK vcam1");
+    auto* vcam = vcamObject->AddComponent<engine::VirtualCamera>();
+    vcam->followOffset = {0, 45, 0};
+    vcam->damping = {0.8f, 0.8f, 0.8f};
+    vcamObject->AddComponent<LockCameraSkyrig>();
+
+    GameObject* camera = scene.CreateGameObject("Main Camera");
+    camera->tag = Tags::MAIN_CAMERA;
+    camera->AddComponent<engine::Camera>();
+    camera->AddComponent<FollowGO>()->skyrigCamera = vcam;
+    addConfetti(scene, camera);
+
+    BuildMainCanvas(scene);
+
+    // Last: it announces Menu and creates the level before its first frame, when the camera and
+    // the GUI must already be listening.
+    GameObject* manager = scene.CreateGameObject("GameManager");
+    manager->AddComponent<GameManager>();
+    manager->AddComponent<GameAnalyticsManager>();
+    manager->AddComponent<FacebookManager>();
 }
 
 }  // namespace game

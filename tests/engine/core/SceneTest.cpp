@@ -56,8 +56,8 @@ GameObject* makeRecorderTree(Scene& scene, Journal& j) {
 }  // namespace
 
 TEST(Scene, InstantiateBuildsWholeCopyBeforeAnyAwakeThenEnablesThenStartsBeforeFirstUpdate) {
+    Journal j;  // outlives the scene, whose teardown still reports to it
     Scene scene;
-    Journal j;
     GameObject* tmpl = makeRecorderTree(scene, j);
     EXPECT_TRUE(j.lines.empty()) << "a template never runs";
 
@@ -123,8 +123,8 @@ TEST(Scene, ReparentingKeepsWorldPlacement) {
 }
 
 TEST(Scene, HandlesTellDestroyedObjectsAndDestructionWaitsForTheEndOfTheFrame) {
-    Scene scene;
     Journal j;
+    Scene scene;
     GameObject* copy = scene.Instantiate(*makeRecorderTree(scene, j), Vector3{}, Quaternion{});
     Ref<GameObject> handle(copy);
     Ref<Recorder> leaf(copy->GetComponentInChildren<Recorder>());
@@ -159,8 +159,8 @@ TEST(Scene, DelayedDestructionCountsGameTime) {
 }
 
 TEST(Scene, DeactivatingAnObjectDisablesItsSubtreeAndReactivatingEnablesIt) {
-    Scene scene;
     Journal j;
+    Scene scene;
     GameObject* copy = scene.Instantiate(*makeRecorderTree(scene, j), Vector3{}, Quaternion{});
     GameObject* a = scene.Find("a");
     j.lines.clear();

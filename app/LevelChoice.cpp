@@ -1,0 +1,70 @@
+#include "app/LevelChoice.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Scene.h"
+#include "game/content/LevelFile.h"
+#include "game/content/LevelTemplate.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelsConfiguration.h"
+
+namespace app {
+
+namespace {
+
+bool isNumber(const std::string& s) {
+    return !s.empty() && s.size() < 6 && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+std::optional<LevelChoice> ChooseLevel(const Options& options, engine::Scene& scene,
+                                       std::string& error) {
+    game::GameManager* manager = game::GameManager::instance();
+    game::LevelsConfiguration* levels = game::LevelsConfiguration::instance();
+    const int count = static_cast<int>(levels->AllLevels.size());
+    LevelChoice choice;
+    game::LevelFile file;
+
+    try {
+        if (options.level.empty() || isNumber(options.level)) {
+            const int n = options.level.empty() ? manager->Progress.Level % count + 1
+                                                : std::stoi(options.level);
+            if (n < 1 || n > count) {
+                error = "--level " + options.level + ": the level list has levels 1 to " +
+                        std::to_string(count);
+                return std::nullopt;
+            }
+            manager->Progress.Level = n - 1;
+            choice.number = n;
+            if (static_cast<size_t>(n - 1) < levels->levelFiles.size())
+                file = game::LevelFile::Load(levels->levelFiles[static_cast<size_t>(n - 1)]);
+        } else {
+            auto text = readFile(options.level);
+            if (!text) {
+                error = "--level " + options.level + ": cannot read the file";
+                return std::nullopt;
+            }
+            file = game::LevelFile::Parse(*text, options.level);
+            levels->AllLevels = {engine::Ref<engine::GameObject>(game::BuildLevelTemplate(scene, file))};
+            manager->Progress.Level = 0;
+        }
+    } catch (const engine::ContentError& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    choice.title = file.title;
+    return choice;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/Options.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+/// The level a headless or screenshot run plays, whatever the saved progress says.
+struct LevelChoice {
+    int number = 1;  ///< in the level list, from 1 (1 for a level file)
+    std::string title;
+    /// The solver's shortest solution, as swipe letters ("WNES"), for autoplay.
+    std::string solution;
+};
+
+/// Applies --level (a number of the level list, from 1, or a level file) to the scene built by
+/// the session, before its first frame. Without --level it is the saved level. With autoplay the
+/// level's shortest solution is worked out too. On a bad choice returns nothing with a message.
+std::optional<LevelChoice> ChooseLevel(const Options& options, engine::Scene& scene,
+                                       std::string& error);
+
+}  // namespace app

@@ -1,0 +1,143 @@
+#include "game/content/LevelTemplate.h"
+
+#include <algorithm>
+
+#include "engine/core/Scene.h"
+#include "engine/fx/MeshRenderer.h"
+#include "engine/physics/Collider.h"
+#include "game/content/LevelFile.h"
+#include "game/content/Palette.h"
+#include "game/content/Templates.h"
+#include "game/core/Layers.h"
+#include "game/core/Tags.h"
+#include "game/movement/InputManager.h"
+#include "game/outcome/ChangeWallTrigger.h"
+#include "game/outcome/CloneBalls.h"
+#include "game/outcome/LoseLevel.h"
+#include "game/outcome/SpawnFountain.h"
+#include "game/tower/TowerOfBricksManager.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+GameObject* child(engine::Scene& scene, GameObject* parent, const char* name, const Vector3& at = {}) {
+    GameObject* go = scene.CreateTemplate(name, &parent->transform());
+    go->transform().SetLocalPosition(at);
+    return go;
+}
+
+void box(GameObject* go, const Vector3& center, const Vector3& size, bool trigger) {
+    auto* b = go->AddComponent<engine::BoxCollider>();
+    b->SetCenter(center);
+    b->SetSize(size);
+    b->SetIsTrigger(trigger);
+}
+
+}  // namespace
+
+GameObject* BuildLevelTemplate(engine::Scene& scene, const std::string& assetPath) {
+    return BuildLevelTemplate(scene, LevelFile::Load(assetPath));
+}
+
+GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
+    const Palette& palette = Palette::Get();
+    const Templates& templates = Templates::Get();
+    GameObject* root = scene.CreateTemplate("Level " + level.title);
+
+    // The map's bounding box in world cells, and the ring around it one void cell further out.
+    const float x0 = static_cast<float>(level.worldX(0));
+    const float x1 = static_cast<float>(level.worldX(level.width - 1));
+    const float z0 = static_cast<float>(level.worldZ(level.height - 1));
+    const float z1 = static_cast<float>(level.worldZ(0));
+    const float cx = (x0 + x1) * 0.5f, cz = (z0 + z1) * 0.5f;
+    const float spanX = x1 - x0 + 5.0f, spanZ = z1 - z0 + 5.0f;
+
+    // The reader of swipes comes first: it finds the character when it is created.
+    child(scene, root, "InputReader")->AddComponent<InputManager>();
+
+    GameObject* ground = child(scene, root, "Ground");
+    GameObject* obstacles = child(scene, root, "Obstacles");
+    GameObject* wall = child(scene, root, "KolekcjaMuru");
+    wall->AddComponent<ChangeWallTrigger>();
+    GameObject* towerContainer = child(scene, root, "KolekcjaWiezy");
+    towerContainer->AddComponent<ChangeWallTrigger>();
+
+    Vector3 start;
+    for (int r = 0; r < level.height; ++r) {
+        for (int c = 0; c < level.width; ++c) {
+            const LevelFile::Cell cell = level.at(c, r);
+            if (cell == LevelFile::Cell::Void) continue;
+            const float x = static_cast<float>(level.worldX(c));
+            const float z = static_cast<float>(level.worldZ(r));
+            GameObject* tile = child(scene, ground, "Floor", {x, -1.0f, z});
+            tile->layer = Layers::GROUND_INT;
+            box(tile, {0, 0.5f, 0}, {1, 1, 1}, false);
+            auto* mesh = tile->AddComponent<engine::MeshRenderer>();
+            mesh->mesh = engine::MeshKind::Cube;
+            mesh->material = ((c + r) % 2 == 0) ? palette.floorLight : palette.floorDark;
+
+            if (cell == LevelFile::Cell::Obstacle) {
+                GameObject* rock = child(scene, obstacles, "Obstacle", {x, 0.0f, z});
+                rock->layer = Layers::OBSTACLE_INT;
+                // Taller than it looks, so the rays at floor height always pass through it.
+                box(rock, {0, 0.5f, 0}, {1, 1.6f, 1}, false);
+                auto* m = rock->AddComponent<engine::MeshRenderer>();
+                m->mesh = engine::MeshKind::Cube;
+                m->material = palette.obstacle;
+                m->scale = {0.94f, 0.9f, 0.94f};
+            } else if (cell == LevelFile::Cell::Wall) {
+                GameObject* piece = Templates::BuildWallPiece(scene, &wall->transform());
+                piece->transform().SetLocalPosition({x, 0.0f, z});
+            } else if (cell == LevelFile::Cell::Start) {
+                start = {x, 0.0f, z};
+            }
+        }
+    }
+
+    // The border ring: four tall blocks one void cell outside the map, so every slide that
+    // nothing stops ends against it.
+    GameObject* borders = child(scene, root, "BordersOfMap");
+    auto border = [&](const Vector3& at, const Vector3& size) {
+        GameObject* b = child(scene, borders, "Border", at);
+        b->layer = Layers::BORDERS_OF_MAP_INT;
+        box(b, {0, 0, 0}, size, false);
+    };
+    constexpr float kHeight = 90.0f, kMid = 15.0f;
+    border({x0 - 2.0f, kMid, cz}, {1, kHeight, spanZ});
+    border({x1 + 2.0f, kMid, cz}, {1, kHeight, spanZ});
+    border({cx, kMid, z0 - 2.0f}, {spanX, kHeight, 1});
+    border({cx, kMid, z1 + 2.0f}, {spanX, kHeight, 1});
+
+    // Just under the floor: whatever falls off the island dies here, before it reaches the water.
+    GameObject* lose = child(scene, root, "LoseVolume", {cx, -0.4f, cz});
+    box(lose, {0, 0, 0}, {spanX + 40.0f, 0.5f, spanZ + 40.0f}, true);
+    lose->AddComponent<LoseLevel>();
+
+    GameObject* water = child(scene, root, "Water", {cx, -1.0f, cz});
+    box(water, {0, 0, 0}, {spanX + 40.0f, 0.5f, spanZ + 40.0f}, true);
+    water->AddComponent<SpawnFountain>()->fountainPrefab = templates.fountain;
+    GameObject* surface = child(scene, water, "Surface", {0, 0.3f, 0});
+    auto* sea = surface->AddComponent<engine::MeshRenderer>();
+    sea->mesh = engine::MeshKind::Water;
+    sea->material = palette.water;
+    sea->scale = {spanX + 60.0f, 1.0f, spanZ + 60.0f};
+    sea->castShadows = false;
+
+    GameObject* ceiling = child(scene, root, "Ceiling", {cx, 75.0f, cz});
+    box(ceiling, {0, 0, 0}, {spanX + 20.0f, 1.0f, spanZ + 20.0f}, false);
+
+    GameObject* character = Templates::BuildCharacter(scene, &root->transform(), level.bricks);
+    character->transform().SetLocalPosition(start);
+    character->GetComponent<TowerOfBricksManager>()->collectionOfTower = towerContainer;
+
+    GameObject* spot = child(scene, root, "CloneSpot", {cx, 1.4f, cz});
+    spot->tag = Tags::CLONE_SPOT;
+    spot->AddComponent<CloneBalls>()->sphereToSpawn = templates.ball;
+    return root;
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/core/ConfigurationAsset.h"
+
+namespace game {
+
+/// A configuration class with no fields yet.
+class AssetsConfiguration final : public ConfigurationAsset<AssetsConfiguration> {
+protected:
+    void Read(const nlohmann::json& /*data*/, const std::string& /*file*/) override {}
+};
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#include "game/gui/GUILoseController.h"
+
+#include "game/core/GameManager.h"
+
+namespace game {
+
+void GUILoseController::UI_OnRestartClick() {
+    GameManager* gm = GameManager::instance();
+    gm->StartCoroutine(gm->StartLevelCoroutine());
+}
+
+}  // namespace game

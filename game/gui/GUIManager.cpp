@@ -1,0 +1,130 @@
+#include "game/gui/GUIManager.h"
+
+#include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/GUIConfiguration.h"
+#include "game/core/Message.h"
+#include "game/gui/GUIEventSystemLock.h"
+#include "game/gui/GUISystem.h"
+#include "game/gui/GuiSettings.h"
+
+namespace game {
+
+namespace {
+GUISystem* Panels() {
+    return GUISystem::instance.get();
+}
+}  // namespace
+
+void GUIManager::Awake() {
+    if (instance && instance.get() != this) {
+        scene()->DestroyImmediate(gameObject());
+        return;
+    }
+    instance = engine::Ref<GUIManager>(this);
+    if (!GetComponent<engine::CanvasGroup>()) gameObject()->AddComponent<engine::CanvasGroup>();
+    GUIConfiguration::SetGuiVisibilityHandler(this, [this] { OnGUIChangeVisibility(); });
+}
+
+void GUIManager::OnEnable() {
+    if (subscribed_) return;
+    listener_ = scene()->messenger().AddListener<GameState, GameState>(
+        Message::PreGameStateChange,
+        std::function<void(GameState, GameState)>(
+            [this](GameState next, GameState previous) { OnGameStatePreChange(next, previous); }));
+    subscribed_ = true;
+}
+
+void GUIManager::OnDisable() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    // The messenger may have been cleared meanwhile; removing from a forgotten name is an error.
+    engine::Messenger& messenger = scene()->messenger();
+    if (messenger.HasListeners(Message::PreGameStateChange))
+        messenger.RemoveListener<GameState, GameState>(Message::PreGameStateChange, listener_);
+}
+
+void GUIManager::Start() {
+    OnGUIChangeVisibility();
+}
+
+void GUIManager::OnGameStatePreChange(GameState newGameState, GameState /*previousGameState*/) {
+    switch (newGameState) {
+        case GameState::Settings:
+            OpenSettingsPanel();
+            break;
+        case GameState::PreGameplay:
+            OpenGameplayPanel();
+            break;
+        case GameState::Pause:
+            OpenPausePanel();
+            break;
+        case GameState::Menu:
+            OpenMenuPanel();
+            break;
+        case GameState::GameOverWin:
+            OpenGameOverWinPanel();
+            break;
+        case GameState::GameOverLose:
+            OpenGameOverLoosePanel();
+            break;
+        case GameState::SplashScreen:
+        case GameState::Gameplay:
+        case GameState::PostGameplay:
+            break;
+    }
+}
+
+void GUIManager::OpenMenuPanel() {
+    if (GUISystem* s = Panels()) s->OpenPanel(PanelNameID::Menu, true, true);
+}
+
+void GUIManager::OpenGameplayPanel() {
+    if (GUISystem* s = Panels()) s->OpenPanel(PanelNameID::Gameplay, true, true);
+}
+
+void GUIManager::OpenPausePanel() {
+    if (GUISystem* s = Panels()) s->OpenPanel(PanelNameID::Pause, false, true);
+}
+
+void GUIManager::OpenSettingsPanel() {
+    if (GUISystem* s = Panels()) s->OpenPanel(PanelNameID::Settings, false, true);
+}
+
+void GUIManager::OpenGameOverWinPanel() {
+    if (GUISystem* s = Panels()) s->OpenPanel(PanelNameID::GameoverWin, true, true);
+}
+
+void GUIManager::OpenGameOverLoosePanel() {
+    if (GUISystem* s = Panels()) s->OpenPanel(PanelNameID::GameoverLose, true, true);
+}
+
+void GUIManager::CloseSettingsPanel() {
+    if (GUISystem* s = Panels()) {
+        s->ClosePanelSafe(PanelNameID::Settings, false);
+        s->OpenPanel(PanelNameID::Menu, true, true);
+    }
+}
+
+void GUIManager::ClosePausePanel() {
+    if (GUISystem* s = Panels()) {
+        s->ClosePanelSafe(PanelNameID::Pause, false);
+        s->OpenPanel(PanelNameID::Gameplay, true, true);
+    }
+}
+
+void GUIManager::CloseGameOverWinPanel() {
+    if (GUISystem* s = Panels()) s->ClosePanel(PanelNameID::GameoverWin, true);
+}
+
+void GUIManager::ButtonOnClick() {
+    if (GUIEventSystemLock* lock = GUIEventSystemLock::instance.get()) lock->LockForTime();
+}
+
+void GUIManager::OnGUIChangeVisibility() {
+    engine::CanvasGroup* cg = GetComponent<engine::CanvasGroup>();
+    if (!cg) cg = gameObject()->AddComponent<engine::CanvasGroup>();
+    cg->alpha = GuiSettings().GuiVisible ? 1.0f : 0.0f;
+}
+
+}  // namespace game

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/core/GUIConfiguration.h"
+
+namespace game {
+
+/// The GUI configuration asset, or its class defaults when the resources hold none: a missing
+/// asset must not take the whole GUI down with a null dereference.
+inline const GUIConfiguration& GuiSettings() {
+    if (const GUIConfiguration* c = GUIConfiguration::instance()) return *c;
+    static const GUIConfiguration defaults;
+    return defaults;
+}
+
+}  // namespace game

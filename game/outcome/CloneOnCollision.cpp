@@ -1,0 +1,42 @@
+#include "game/outcome/CloneOnCollision.h"
+
+#include "engine/core/Scene.h"
+#include "engine/io/Trace.h"
+#include "engine/physics/Physics.h"
+#include "game/core/Tags.h"
+#include "game/outcome/CloneBalls.h"
+
+namespace game {
+
+void CloneOnCollision::Awake() {
+    if (engine::GameObject* spot = engine::Scene::active().FindWithTag(Tags::CLONE_SPOT))
+        cloneBalls = spot->GetComponent<CloneBalls>();
+}
+
+void CloneOnCollision::OnCollisionEnter(const engine::Collision& collision) {
+    CloneBalls* spawner = cloneBalls.get();
+    if (!collision.gameObject || !collision.gameObject->CompareTag(Tags::CLONE_BALL)) return;
+    if (!spawnOnce || !spawner || spawner->howManyBallsSpawned >= spawner->howManyBallsCanBeSpawn)
+        return;
+    StartCoroutine(CloneBall());
+}
+
+engine::Routine CloneOnCollision::CloneBall() {
+    co_await engine::WaitForSeconds{0.05f};
+    engine::Scene& scene = engine::Scene::active();
+    CloneBalls* spawner = cloneBalls.get();
+    if (spawner) {
+        engine::GameObject* copy = scene.Instantiate(*gameObject(), transform()->position(),
+                                                     engine::Quaternion::identity(),
+                                                     spawner->transform());
+        copy->name = "KulkaPoKolizji";
+        CloneBalls::ReleaseBall(*copy);
+        ++spawner->howManyBallsSpawned;
+        if (engine::Trace::enabled())
+            engine::Trace::Event("ballCloned", {{"count", spawner->howManyBallsSpawned}});
+    }
+    spawnOnce = false;
+    StopAllCoroutines();
+}
+
+}  // namespace game

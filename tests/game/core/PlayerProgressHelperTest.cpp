@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/io/FileSystem.h"
+#include "engine/io/Log.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/core/Encryptor.h"
+#include "game/core/GameplayConfiguration.h"
+#include "game/core/ManagerTestScene.h"
+#include "game/core/PlayerProgress.h"
+#include "game/core/PlayerProgressHelper.h"
+
+using game::Encryptor;
+using game::PlayerProgress;
+using game::PlayerProgressHelper;
+using game_test::TempDataFolder;
+
+namespace {
+
+const char* kFreshJson =
+    R"({"Level":0,"globalLevelDoneCount":0,"tutorialDone":false,"coins":0,"musicOn":true,)"
+    R"("sfxOn":true,"hapticOn":true,"appQuitTime":0.0,"finishedTutorials":0,"antiResurection":false})";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+// Runs a python3 script with the save file's path as its argument; returns what it prints.
+std::string runPython(const TempDataFolder& data, const std::string& script) {
+    const std::string scriptPath = data.file("codec.py");
+    writeFile(scriptPath, script);
+    const std::string command =
+        "python3 '" + scriptPath + "' '" + PlayerProgressHelper::SaveFilePath() + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) out += buffer;
+    EXPECT_EQ(pipe ? pclose(pipe) : -1, 0) << command;
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+PlayerProgress sampleRecord() {
+    PlayerProgress p;
+    p.Level = 5;
+    p.globalLevelDoneCount = 17;
+    p.tutorialDone = true;
+    p.coins = 42;
+    p.musicOn = false;
+    p.sfxOn = true;
+    p.hapticOn = false;
+    p.appQuitTime = 1065553060.5;
+    p.finishedTutorials = 3;
+    p.antiResurection = true;
+    return p;
+}
+
+void expectSameSavedFields(const PlayerProgress& a, const PlayerProgress& b) {
+    EXPECT_EQ(a.ToJson(), b.ToJson());
+    EXPECT_EQ(a.appQuitTime, b.appQuitTime);
+}
+
+// Passes everything to the disk except that a save stops after `budget` bytes, the way a full
+// disk or a power cut would stop it: the bytes written so far sit in the temporary file.
+class FailingFileSystem final : public engine::FileSystem {
+public:
+    explicit FailingFileSystem(size_t budget) : budget_(budget), disk_(MakeDisk()) {}
+    bool Exists(const std::string& path) override { return disk_->Exists(path); }
+    std::optional<std::string> ReadAll(const std::string& path, std::string* error) override {
+        return disk_->ReadAll(path, error);
+    }
+    bool WriteAtomic(const std::string& path, const std::string& content,
+                     std::string* error) override {
+        if (content.size() <= budget_) return disk_->WriteAtomic(path, content, error);
+        std::ofstream(path + ".tmp", std::ios::binary | std::ios::trunc)
+            << content.substr(0, budget_);
+        if (error) *error = "no space left after " + std::to_string(budget_) + " bytes";
+        return false;
+    }
+    bool Remove(const std::string& path, std::string* error) override {
+        return disk_->Remove(path, error);
+    }
+    bool MakeDirectories(const std::string& path, std::string* error) override {
+        return disk_->MakeDirectories(path, error);
+    }
+
+private:
+    size_t budget_;
+    std::unique_ptr<engine::FileSystem> disk_;
+};
+
+class InstalledFileSystem {
+public:
+    explicit InstalledFileSystem(std::unique_ptr<engine::FileSystem> fs)
+        : previous_(engine::FileSystem::Install(std::move(fs))) {}
+    ~InstalledFileSystem() { engine::FileSystem::Install(std::move(previous_)); }
+
+private:
+    std::unique_ptr<engine::FileSystem> previous_;
+};
+
+}  // namespace
+
+TEST(PlayerProgressHelper, SaveFileIsTheDataFolderAndQzppForEachDataFolder) {
+    TempDataFolder first;
+    EXPECT_EQ(PlayerProgressHelper::SaveFilePath(), first.path() + "/qzpp");
+    TempDataFolder second;
+    EXPECT_EQ(PlayerProgressHelper::SaveFilePath(), second.path() + "/qzpp");
+}
+
+TEST(PlayerProgressHelper, NoFileGivesAFreshRecordSavedAtOnce) {
+    TempDataFolder data;
+    const PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+    expectSameSavedFields(p, PlayerProgress{});
+    const std::string content = readFile(PlayerProgressHelper::SaveFilePath());
+    EXPECT_EQ(content, Encryptor::EncryptBase64(kFreshJson));
+    EXPECT_EQ(content.find_first_of("\r\n"), std::string::npos);
+}
+
+TEST(PlayerProgressHelper, SavedRecordReadsBackWithExactQuitTimes) {
+    TempDataFolder data;
+    for (double minutes : {1065553060.5, 1065553090.5, 0.1 + 0.2, 63913204800.123456}) {
+        PlayerProgress p = sampleRecord();
+        p.appQuitTime = minutes;
+        PlayerProgressHelper::SavePlayerProgress(p);
+        PlayerProgress back = PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+        expectSameSavedFields(back, p);
+    }
+    PlayerProgress p = sampleRecord();
+    p.appQuitTime = game::DateTime::FromCivil(2026, 12, 18, 9, 40, 30).ToMinutes();
+    PlayerProgressHelper::SavePlayerProgress(p);
+    PlayerProgress back = PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+    back.FillData();
+    EXPECT_EQ(back.Level, 5);
+    EXPECT_EQ(back.appQuitTime, p.appQuitTime);
+    EXPECT_EQ(back.appQuitDateTime.ToString(), "2026-12-18 09:40:30.000");
+}
+
+// The file is plain Base64 of plain JSON: the standard library of another language reads what the
+// game writes, and the game reads what it writes.
+TEST(PlayerProgressHelper, SaveFileIsReadAndWrittenByStandardBase64AndJson) {
+    TempDataFolder data;
+    PlayerProgressHelper::SavePlayerProgress(sampleRecord());
+    EXPECT_EQ(runPython(data, R"(import base64, json, sys
+text = open(sys.argv[1], 'rb').read()
+record = json.loads(base64.b64decode(text, validate=True).decode('utf-8'))
+print(json.dumps(list(record.items()), separators=(',', ':')))
+print(repr(record['appQuitTime']))
+)"),
+              R"([["Level",5],["globalLevelDoneCount",17],["tutorialDone",true],["coins",42],)"
+              R"(["musicOn",false],["sfxOn",true],["hapticOn",false],)"
+              R"(["appQuitTime",1065553060.5],["finishedTutorials",3],["antiResurection",true]])"
+              "\n1065553060.5");
+
+    runPython(data, R"(import base64, json, sys
+record = {"Level": 12, "globalLevelDoneCount": 30, "tutorialDone": False, "coins": 7,
+          "musicOn": True, "sfxOn": False, "hapticOn": True, "appQuitTime": 1065553090.5,
+          "finishedTutorials": 1, "antiResurection": False}
+text = base64.b64encode(json.dumps(record).encode('utf-8'))
+open(sys.argv[1], 'wb').write(text)
+)");
+    const PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+    EXPECT_EQ(p.Level, 12);
+    EXPECT_EQ(p.globalLevelDoneCount, 30);
+    EXPECT_EQ(p.coins, 7);
+    EXPECT_FALSE(p.sfxOn);
+    EXPECT_EQ(p.appQuitTime, 1065553090.5);
+    EXPECT_EQ(p.finishedTutorials, 1);
+}
+
+TEST(PlayerProgressHelper, MissingKeysTakeDefaultsAndExtraKeysAreIgnored) {
+    TempDataFolder data;
+    const std::string content =
+        Encryptor::EncryptBase64(R"({"coins":9,"bonus":{"x":[1,2]},"Level":4,"appQuitTime":12})");
+    writeFile(PlayerProgressHelper::SaveFilePath(), content);
+    const PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+    PlayerProgress expected;
+    expected.Level = 4;
+    expected.coins = 9;
+    expected.appQuitTime = 12.0;
+    expectSameSavedFields(p, expected);
+    // A readable file is not rewritten by a read.
+    EXPECT_EQ(readFile(PlayerProgressHelper::SaveFilePath()), content);
+}
+
+// Whatever the file holds, reading gives a record: a fresh one, saved at once, when the content
+// is not a readable record.
+TEST(PlayerProgressHelper, UnreadableContentIsReplacedByAFreshRecord) {
+    const std::string valid = Encryptor::EncryptBase64(sampleRecord().ToJson().dump());
+    const std::string unreadable[] = {
+        "",
+        "not base64 at all!",
+        valid + "\n",
+        valid.substr(0, valid.size() - 1),
+        Encryptor::EncryptBase64("ABC"),
+        Encryptor::EncryptBase64("[1,2,3]"),
+        Encryptor::EncryptBase64("null"),
+        Encryptor::EncryptBase64(R"({"Level":5)"),
+        Encryptor::EncryptBase64(R"({"Level":5} trailing)"),
+        Encryptor::EncryptBase64(R"({"Level":"5"})"),
+        Encryptor::EncryptBase64(R"({"Level":5.5})"),
+        Encryptor::EncryptBase64(R"({"Level":-1})"),
+        Encryptor::EncryptBase64(R"({"Level":3000000000})"),
+        Encryptor::EncryptBase64(R"({"coins":-3000000000})"),
+        Encryptor::EncryptBase64(R"({"musicOn":1})"),
+        Encryptor::EncryptBase64(R"({"appQuitTime":"noon"})"),
+        Encryptor::EncryptBase64(R"({"appQuitTime":null})"),
+        Encryptor::EncryptBase64("{\"name\":\"\xff\xfe\"}"),
+        Encryptor::EncryptBase64(std::string("\0\0\0", 3)),
+        Encryptor::EncryptBase64(std::string(100000, '[')),
+    };
+    for (const std::string& content : unreadable) {
+        TempDataFolder data;
+        writeFile(PlayerProgressHelper::SaveFilePath(), content);
+        engine::LogCapture log;
+        const PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+        expectSameSavedFields(p, PlayerProgress{});
+        EXPECT_EQ(readFile(PlayerProgressHelper::SaveFilePath()),
+                  Encryptor::EncryptBase64(kFreshJson))
+            << content.substr(0, 60);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, PlayerProgressHelper::SaveFilePath()));
+    }
+}
+
+TEST(PlayerProgressHelper, EveryTruncationOfAValidFileReadsAsAFreshRecord) {
+    TempDataFolder data;
+    const std::string valid = Encryptor::EncryptBase64(sampleRecord().ToJson().dump());
+    for (size_t k = 0; k < valid.size(); ++k) {
+        writeFile(PlayerProgressHelper::SaveFilePath(), valid.substr(0, k));
+        const PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+        ASSERT_EQ(p.ToJson(), PlayerProgress{}.ToJson()) << "cut at " << k;
+    }
+}
+
+// A save that stops at any byte leaves the previous record whole, and says so in the log.
+TEST(PlayerProgressHelper, InterruptedSaveKeepsThePreviousRecord) {
+    TempDataFolder data;
+    const PlayerProgress before = sampleRecord();
+    PlayerProgressHelper::SavePlayerProgress(before);
+    PlayerProgress after = before;
+    after.Level = 6;
+    after.appQuitTime = 1065553090.5;
+    const size_t size = Encryptor::EncryptBase64(after.ToJson().dump()).size();
+    for (size_t k = 0; k < size; ++k) {
+        engine::LogCapture log;
+        {
+            InstalledFileSystem failing(std::make_unique<FailingFileSystem>(k));
+            PlayerProgressHelper::SavePlayerProgress(after);
+        }
+        ASSERT_TRUE(log.contains(engine::LogLevel::Error,
+                                 "\"" + PlayerProgressHelper::SaveFilePath() + "\""))
+            << "cut at " << k;
+        const PlayerProgress read = PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+        ASSERT_EQ(read.ToJson(), before.ToJson()) << "cut at " << k;
+    }
+    {
+        InstalledFileSystem enough(std::make_unique<FailingFileSystem>(size));
+        PlayerProgressHelper::SavePlayerProgress(after);
+    }
+    expectSameSavedFields(PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>(), after);
+}
+
+TEST(PlayerProgressHelper, ReadingGoesOnWhenTheFreshRecordCannotBeSaved) {
+    TempDataFolder data;
+    engine::LogCapture log;
+    InstalledFileSystem failing(std::make_unique<FailingFileSystem>(0));
+    const PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+    expectSameSavedFields(p, PlayerProgress{});
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, PlayerProgressHelper::SaveFilePath()));
+}
+
+TEST(GameplayConfiguration, ClearAllGameFilesDeletesTheSaveFileAndThePreferences) {
+    TempDataFolder data;
+    PlayerProgressHelper::SavePlayerProgress(sampleRecord());
+    engine::PlayerPrefs::SetInt("volume", 3);
+    engine::LogCapture log;
+    game::GameplayConfiguration::ClearAllGameFiles();
+    EXPECT_FALSE(engine::FileSystem::Get().Exists(PlayerProgressHelper::SaveFilePath()));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("volume"));
+    EXPECT_TRUE(log.contains(engine::LogLevel::Info, "All data cleared!"));
+    // Nothing to delete is not an error.
+    game::GameplayConfiguration::ClearAllGameFiles();
+    EXPECT_EQ(log.count("All data cleared!"), 2);
+}
