@@ -1,5 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
 #include "app/Options.h"
 
 namespace app {
@@ -8,5 +13,11 @@ namespace app {
 /// options and seed always give the same run, and prints a one-line JSON summary.
 /// Returns the process exit code.
 int RunHeadless(const Options& options);
+
+/// The same run, returning the summary instead of printing it: {"outcome", "level", "title",
+/// "ballsTrapped", "ballsSpawned", "bricksLeft", "slides", "gameSeconds", "frames", and with
+/// autoplay "solution" and "predictedBalls"}. Nothing, with `error` and `exitCode`, when the
+/// options or the content are refused.
+std::optional<nlohmann::json> PlayHeadless(const Options& options, std::string& error, int& exitCode);
 
 }  // namespace app

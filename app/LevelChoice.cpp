@@ -9,6 +9,7 @@
 #include "game/content/LevelTemplate.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelsConfiguration.h"
+#include "tools/solver/Solver.h"
 
 namespace app {
 
@@ -64,6 +65,18 @@ std::optional<LevelChoice> ChooseLevel(const Options& options, engine::Scene& sc
         return std::nullopt;
     }
     choice.title = file.title;
+    if (options.autoplay) {
+        tools::SolveLimits limits;
+        limits.exploreAll = false;
+        const tools::SolveResult result = tools::Solve(file, limits);
+        if (!result.solvable) {
+            error = file.name + (result.limitHit ? ": the solver gave up before finding a solution"
+                                                 : ": the solver finds no winning sequence");
+            return std::nullopt;
+        }
+        for (tools::Swipe s : result.swipes) choice.solution.push_back(tools::SwipeLetter(s));
+        choice.predictedBalls = result.ballsTrapped;
+    }
     return choice;
 }
 

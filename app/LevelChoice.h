@@ -17,6 +17,8 @@ struct LevelChoice {
     std::string title;
     /// The solver's shortest solution, as swipe letters ("WNES"), for autoplay.
     std::string solution;
+    /// The balls the solver's solution traps, for autoplay.
+    int predictedBalls = 0;
 };
 
 /// Applies --level (a number of the level list, from 1, or a level file) to the scene built by

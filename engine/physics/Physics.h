@@ -23,6 +23,8 @@ struct Collision {
     GameObject* gameObject = nullptr;  ///< the other collider's object
     Rigidbody* rigidbody = nullptr;  ///< the other body, if any
     Vector3 point;                   ///< first contact point (world)
+    /// The other body's velocity relative to this one's, as they met (before the contact
+    /// pushed them apart).
     Vector3 relativeVelocity;
 };
 

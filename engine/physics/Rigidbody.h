@@ -68,6 +68,9 @@ private:
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     unsigned constraints_ = None;
+    // Velocities set while the body is not in the world yet; taken over when it enters.
+    Vector3 velocity_;
+    Vector3 angularVelocity_;
     int handle_ = -1;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/io/Application.h"
+#include "engine/ui/EventSystem.h"
 #include "game/content/LevelFile.h"
 #include "game/content/LevelTemplate.h"
 #include "game/content/MainScene.h"
@@ -34,10 +35,14 @@ public:
         manager().Progress.Level = savedLevel;
     }
 
-    /// First frame (the menu), then the level start as the menu's tap makes it, until Gameplay.
+    /// The menu, and a tap on it as soon as it takes one; then frames until Gameplay.
     void Start() {
         Frame();
-        manager().StartLevel();
+        auto* events = scene.FindObjectOfType<engine::EventSystem>();
+        RunUntil([&] { return events->ButtonAt({540, 960}) != nullptr; }, 2.0);
+        scene.input().PointerDown(540, 960);
+        Frame();
+        scene.input().PointerUp(540, 960);
         RunUntil([&] { return manager().GameState() == game::GameState::Gameplay; }, 1.0);
     }
 

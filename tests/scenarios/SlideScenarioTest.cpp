@@ -62,6 +62,7 @@ TEST(Slides, ClosingSlideWinsWithTheCapacityOfTheWallsBoxOnTheWinTimeline) {
         ASSERT_TRUE(play.Swipe(d));
         ASSERT_TRUE(play.WaitSettled());
     }
+    engine::LogCapture log;
     ASSERT_TRUE(play.Swipe('S'));
     EXPECT_TRUE(play.move().closingWall);
     EXPECT_TRUE(play.move().cantMove);
@@ -81,7 +82,9 @@ TEST(Slides, ClosingSlideWinsWithTheCapacityOfTheWallsBoxOnTheWinTimeline) {
     // clone themselves fill the area sooner, never later.
     EXPECT_LE(play.scene.time().time - closed, 7.6 + 1.5 * LevelPlay::kFrame);
     EXPECT_GE(play.spawner().howManyBallsSpawned, 24);
-    EXPECT_EQ(play.manager().Progress.Level, 1);
+    // The only level was won: saved as level 1, then wrapped back to the first by the win screen.
+    EXPECT_TRUE(log.contains("OnGameFinished: true, 1  1"));
+    EXPECT_EQ(play.manager().Progress.Level, 0);
 }
 
 TEST(Slides, SwipesDoNothingAfterAClosingSlide) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+/// Plays a list of swipes the way a finger would: a tap on the menu as soon as it takes one, then
+/// each swipe as soon as the swipe reader takes it, pressed in one frame and released 100 pixels
+/// further in the next. Feeds the scene's input before each frame.
+class ScriptedPlay {
+public:
+    /// Directions N, E, S, W separated by spaces; nothing, with `error` set, on anything else.
+    static std::optional<ScriptedPlay> Parse(const std::string& text, std::string& error);
+    /// From swipe letters ("WNES").
+    static ScriptedPlay FromLetters(std::string letters);
+
+    /// Call before every frame.
+    void BeforeFrame(engine::Scene& scene);
+    /// The menu has been tapped and every swipe handed to the game.
+    bool done() const { return started_ && next_ >= swipes_.size() && !pressed_; }
+    bool started() const { return started_; }
+    const std::string& swipes() const { return swipes_; }
+
+private:
+    std::string swipes_;
+    size_t next_ = 0;
+    bool started_ = false;
+    bool pressed_ = false;  // a press went down last frame; its release comes now
+};
+
+}  // namespace app

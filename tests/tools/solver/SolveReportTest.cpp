@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/solver/SolveReport.h"
+
+namespace {
+
+game::LevelFile level(const std::string& map, int bricks) {
+    return game::LevelFile::Parse(
+        "title Two \"quotes\"\nbricks " + std::to_string(bricks) + "\nmap\n" + map, "test.txt");
+}
+
+nlohmann::json line(const game::LevelFile& file, const tools::SolveLimits& limits = {}) {
+    const std::string text =
+        tools::SolveReportLine("levels/x.txt", file, tools::Solve(file, limits));
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    return nlohmann::json::parse(text);
+}
+
+constexpr const char* kSquare = "#####\n#...#\n#.#.#\n#S..#\n#####\n";
+
+}  // namespace
+
+TEST(SolveReport, OneJsonLinePerLevel) {
+    const nlohmann::json solved = line(level(kSquare, 7));
+    EXPECT_EQ(solved["file"], "levels/x.txt");
+    EXPECT_EQ(solved["title"], "Two \"quotes\"");
+    EXPECT_EQ(solved["solvable"], true);
+    EXPECT_EQ(solved["solution"], "N E S W");
+    EXPECT_EQ(solved["swipes"], 4);
+    EXPECT_EQ(solved["bricksUsed"], 7);
+    EXPECT_EQ(solved["ballsTrapped"], 8);
+    EXPECT_EQ(solved["states"], 7);
+    EXPECT_EQ(solved["deadEnds"], 0);
+    EXPECT_TRUE(solved["nearestDeadEnd"].is_null());
+    EXPECT_EQ(solved["limitHit"], false);
+    EXPECT_FALSE(solved.contains("ms"));
+
+    const nlohmann::json unsolvable = line(level(kSquare, 6));
+    EXPECT_EQ(unsolvable["solvable"], false);
+    EXPECT_TRUE(unsolvable["solution"].is_null());
+    EXPECT_TRUE(unsolvable["swipes"].is_null());
+    EXPECT_EQ(unsolvable["deadEnds"], 2);
+    EXPECT_EQ(unsolvable["nearestDeadEnd"], 2);
+    EXPECT_EQ(unsolvable["limitHit"], false);
+}
+
+TEST(SolveReport, AStoppedSearchGivesNoVerdict) {
+    tools::SolveLimits limits;
+    limits.maxStates = 2;
+    const nlohmann::json stopped = line(level(kSquare, 7), limits);
+    EXPECT_TRUE(stopped["solvable"].is_null());
+    EXPECT_EQ(stopped["limitHit"], true);
+    EXPECT_TRUE(stopped["solution"].is_null());
+}
+
+TEST(SolveReport, TableRowsAndErrors) {
+    const game::LevelFile file = level(kSquare, 7);
+    EXPECT_EQ(tools::SolveTableRow(3, "levels/x.txt", file, tools::Solve(file)),
+              "| 3 | levels/x.txt | Two \"quotes\" | 7 | `N E S W` | 4 | 7 | 8 | 0 |");
+    const nlohmann::json error =
+        nlohmann::json::parse(tools::SolveErrorLine("a.txt", "a.txt:1:1: missing \"map\""));
+    EXPECT_EQ(error["error"], "a.txt:1:1: missing \"map\"");
+    EXPECT_TRUE(error["solvable"].is_null());
+}

@@ -1,0 +1,100 @@
+// brickloop-solve: the shortest winning swipes of level files, one JSON line (or table row) each.
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Errors.h"
+#include "tools/solver/LevelFiles.h"
+#include "tools/solver/SolveReport.h"
+#include "tools/solver/Solver.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: brickloop-solve [options] FILE...\n"
+    "Solves each level file by breadth-first search and prints one JSON line per level.\n"
+    "  --levels FILE      also solve every level listed by a Levels.json, in its order\n"
+    "  --table            print a Markdown table instead of JSON lines\n"
+    "  --max-states N     give up on a level after N positions (default 2000000)\n"
+    "  --time             add the search time in milliseconds (\"ms\")\n"
+    "  --help             this text\n"
+    "Exit status: 0 when every level is solvable, 1 when one is unsolvable, unreadable or\n"
+    "hit the state limit, 2 on a usage error.\n";
+
+int usageError(const std::string& what) {
+    std::cerr << "brickloop-solve: " << what << "\n" << kUsage;
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> files;
+    tools::SolveLimits limits;
+    bool table = false, timed = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--table") {
+            table = true;
+        } else if (a == "--time") {
+            timed = true;
+        } else if (a == "--max-states" || a == "--levels") {
+            if (i + 1 >= argc) return usageError(a + " needs a value");
+            const std::string value = argv[++i];
+            if (a == "--levels") {
+                try {
+                    for (auto& f : tools::ReadLevelList(value)) files.push_back(f);
+                } catch (const engine::ContentError& e) {
+                    std::cerr << "brickloop-solve: " << e.what() << "\n";
+                    return 1;
+                }
+            } else {
+                char* end = nullptr;
+                const long long n = std::strtoll(value.c_str(), &end, 10);
+                if (value.empty() || *end != '\0' || n < 1)
+                    return usageError("--max-states takes a positive whole number");
+                limits.maxStates = static_cast<std::size_t>(n);
+            }
+        } else if (a.size() > 1 && a[0] == '-') {
+            return usageError("unknown option " + a);
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.empty()) return usageError("no level file given");
+
+    bool allSolvable = true;
+    if (table) std::cout << tools::SolveTableHeader() << "\n";
+    for (size_t n = 0; n < files.size(); ++n) {
+        const std::string& file = files[n];
+        game::LevelFile level;
+        try {
+            level = tools::ReadLevelFile(file);
+        } catch (const engine::ContentError& e) {
+            allSolvable = false;
+            if (table)
+                std::cout << "| " << n + 1 << " | " << file << " | unreadable: " << e.what()
+                          << " | | | | | | |\n";
+            else
+                std::cout << tools::SolveErrorLine(file, e.what()) << "\n";
+            continue;
+        }
+        const auto begin = std::chrono::steady_clock::now();
+        const tools::SolveResult result = tools::Solve(level, limits);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                .count();
+        if (!result.solvable || result.limitHit) allSolvable = false;
+        if (table)
+            std::cout << tools::SolveTableRow(static_cast<int>(n + 1), file, level, result) << "\n";
+        else
+            std::cout << tools::SolveReportLine(file, level, result, timed ? ms : -1.0) << "\n";
+        std::cout.flush();
+    }
+    return allSolvable ? 0 : 1;
+}

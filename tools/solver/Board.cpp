@@ -1,0 +1,92 @@
+#include "tools/solver/Board.h"
+
+#include "engine/core/Errors.h"
+
+namespace tools {
+
+using Cell = game::LevelFile::Cell;
+
+Board::Board(const game::LevelFile& level)
+    : width_(level.width),
+      height_(level.height),
+      bricks_(level.bricks),
+      worldX0_(level.worldX(0)),
+      worldZ0_(level.worldZ(0)),
+      obstacle_(static_cast<size_t>(level.width * level.height), false),
+      void_(static_cast<size_t>(level.width * level.height), false),
+      prelaid_(level.width * level.height) {
+    for (int r = 0; r < height_; ++r)
+        for (int c = 0; c < width_; ++c) {
+            const int cell = r * width_ + c;
+            switch (level.at(c, r)) {
+                case Cell::Obstacle:
+                    obstacle_[cell] = true;
+                    break;
+                case Cell::Void:
+                    void_[cell] = true;
+                    break;
+                case Cell::Wall:
+                    prelaid_.set(cell);
+                    ++prelaidCount_;
+                    break;
+                case Cell::Start:
+                    start_ = cell;
+                    break;
+                case Cell::Floor:
+                    break;
+            }
+        }
+    // A parsed level always has its start; a level put together in code might not.
+    if (start_ < 0) engine::Fail("Board::Board(): level \"" + level.name + "\" has no start cell");
+}
+
+int Board::Next(int cell, Swipe swipe) const {
+    const int c = column(cell), r = row(cell);
+    switch (swipe) {
+        case Swipe::North:
+            return r > 0 ? cell - width_ : -1;
+        case Swipe::South:
+            return r + 1 < height_ ? cell + width_ : -1;
+        case Swipe::East:
+            return c + 1 < width_ ? cell + 1 : -1;
+        case Swipe::West:
+            return c > 0 ? cell - 1 : -1;
+    }
+    return -1;
+}
+
+SlidePlan Board::Plan(const WallBits& walls, int from, Swipe swipe) const {
+    // A piece k cells ahead is hit k - 0.5 away. A wall on the neighbouring cell (0.5 < 1.0) is an
+    // undo; a wall nearer than every obstacle (k - 0.5 > 1.1 for k >= 2) closes the loop; an
+    // obstacle nearer than every wall ends an ordinary slide. Past the map only the border ring
+    // is left, which nothing stops at.
+    int cell = from, last = from, k = 0;
+    while ((cell = Next(cell, swipe)) >= 0) {
+        ++k;
+        if (walls.test(cell)) {
+            if (k == 1) return {SlideKind::Undo, 0, -1};
+            return {SlideKind::Closing, k - 1, last};
+        }
+        if (obstacle_[cell]) return {SlideKind::Ordinary, k - 1, last};
+        last = cell;
+    }
+    return {SlideKind::Losing, 0, -1};
+}
+
+int Board::Capacity(const WallBits& walls) const {
+    // Same order of operations and precision as the game's measurement of the wall.
+    float xmin = 2147483648.0f, xmax = -2147483648.0f, zmin = 2147483648.0f, zmax = -2147483648.0f;
+    for (int cell = 0; cell < cells(); ++cell) {
+        if (!walls.test(cell)) continue;
+        const float x = static_cast<float>(worldX(cell)), z = static_cast<float>(worldZ(cell));
+        if (x < xmin) xmin = x;
+        if (x >= xmax) xmax = x;
+        if (z < zmin) zmin = z;
+        if (z >= zmax) zmax = z;
+    }
+    if (xmax < xmin) return 0;  // no wall at all: nothing to measure
+    const float xSize = xmax - xmin, zSize = zmax - zmin;
+    return static_cast<int>((zSize * xSize) * kBallsPerSquare);
+}
+
+}  // namespace tools
