@@ -112,9 +112,26 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
     border({cx, kMid, z0 - 2.0f}, {spanX, kHeight, 1});
     border({cx, kMid, z1 + 2.0f}, {spanX, kHeight, 1});
 
-    // Just under the floor: whatever falls off the island dies here, before it reaches the water.
-    GameObject* lose = child(scene, root, "LoseVolume", {cx, -0.4f, cz});
-    box(lose, {0, 0, 0}, {spanX + 40.0f, 0.5f, spanZ + 40.0f}, true);
+    // Where there is no floor, a thin volume just under floor height: a wall brick laid there
+    // dips into it (the bricks fall into the water and the level is lost), and so does whatever
+    // drops off the island. It stays below the blocks a closed wall turns into, which reach
+    // 0.05 into the neighbouring cells. One box per run of void cells along a row.
+    GameObject* lose = child(scene, root, "LoseVolume");
+    for (int r = 0; r < level.height; ++r) {
+        for (int c = 0; c < level.width;) {
+            if (level.at(c, r) != LevelFile::Cell::Void) {
+                ++c;
+                continue;
+            }
+            int end = c;
+            while (end < level.width && level.at(end, r) == LevelFile::Cell::Void) ++end;
+            const float first = static_cast<float>(level.worldX(c));
+            const float length = static_cast<float>(end - c);
+            box(lose, {first + (length - 1.0f) * 0.5f, -0.34f, static_cast<float>(level.worldZ(r))},
+                {length, 0.52f, 1.0f}, true);
+            c = end;
+        }
+    }
     lose->AddComponent<LoseLevel>();
 
     GameObject* water = child(scene, root, "Water", {cx, -1.0f, cz});

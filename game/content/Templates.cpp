@@ -60,7 +60,7 @@ GameObject* makeWallBrick(engine::Scene& scene, engine::Transform* parent,
     addMesh(b, engine::MeshKind::Brick, material);
     // A low trigger: the rays at floor height pass through it, it dips into the floor tile below
     // (the win test needs a toucher there) and only the bottom tower brick reaches it.
-    addBox(b, {0, 0.175f, 0}, {1, 0.55f, 1}, true);
+    addBox(b, {0, 0.15f, 0}, {1, 0.6f, 1}, true);
     b->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
     addBrickStates(b);
     b->AddComponent<FollowTopBrickIfCollected>()->hitPrefab = hitEffect;
@@ -136,8 +136,11 @@ void buildAll(Templates& t, engine::Scene& scene) {
     {
         GameObject* b = scene.CreateTemplate("TowerBrick");
         addMesh(b, engine::MeshKind::Brick, palette.towerBrick);
-        // Half height once scaled; only the bottom brick reaches down to the wall bricks.
+        // Half height once scaled; only the bottom brick reaches down to the wall bricks. The
+        // trigger picks bricks up; the slightly narrower solid block lets a collapsing tower
+        // tumble onto the floor instead of sinking through it.
         addBox(b, {0, 0.5f, 0}, {1, 1, 1}, true);
+        addBox(b, {0, 0.5f, 0}, {0.98f, 1, 0.98f}, false);
         auto* rb = b->AddComponent<engine::Rigidbody>();
         rb->SetIsKinematic(true);
         addBrickStates(b);

@@ -3,7 +3,9 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/io/Log.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/movement/ChooseAnimation.h"
+#include "game/tower/UpdateTopPosition.h"
 #include "scenarios/LevelPlay.h"
 
 using engine::Vector3;
@@ -142,14 +144,38 @@ TEST(Slides, RunningOutOfBricksLosesTheLevel) {
     EXPECT_EQ(play.move().brickCounter, 0);
 }
 
-TEST(Slides, LosingSlideTowardsTheBorderEndsTheLevel) {
+TEST(Slides, LosingSlideEndsAgainstTheBorderWhenItStaysOverTheFloor) {
     LevelPlay play(kLoop);
     play.Start();
     engine::LogCapture log;
     ASSERT_TRUE(play.Swipe('W'));  // nothing stops it: the border of the map lies ahead
     EXPECT_TRUE(play.move().cantMove);
+    EXPECT_FALSE(play.player().GetComponent<engine::Rigidbody>()->isKinematic());
     ASSERT_TRUE(play.RunUntil([&] { return play.state() == GameState::GameOverLose; }, 5.0));
     EXPECT_TRUE(log.contains("OnGameFinished: false, 0  0"));
+    // The border ends it at once, without the fall.
+    EXPECT_TRUE(play.scene.Find("Ceiling"));
+    EXPECT_NE(play.player().GetComponent<engine::Animator>()->currentState(), "Death");
+}
+
+TEST(Slides, LosingSlideOverTheVoidDropsItsBricksIntoTheLoseVolumeAndTheTowerCollapses) {
+    LevelPlay play(
+        "title edge\nbricks 12\nmap\n"
+        "~~~~~~\n"
+        "~.S..#\n"
+        "~~~~~~\n");
+    play.Start();
+    ASSERT_TRUE(play.Swipe('W'));  // the third brick goes down where there is no floor
+    ASSERT_TRUE(play.RunUntil([&] { return play.scene.Find("Ceiling") == nullptr; }, 2.0));
+    EXPECT_EQ(play.player().GetComponent<engine::Animator>()->currentState(), "Death");
+    EXPECT_FALSE(play.player().GetComponent<game::UpdateTopPosition>()->enabled());
+    for (int i = 0; i < play.tower().size(); ++i)
+        EXPECT_FALSE(play.tower().Brick(i)->GetComponent<engine::Rigidbody>()->isKinematic());
+    // The level ends after 0.15 s for every brick still carried.
+    const double fell = play.scene.time().time;
+    const int carried = play.move().brickCounter;
+    ASSERT_TRUE(play.RunUntil([&] { return play.state() == GameState::GameOverLose; }, 5.0));
+    EXPECT_NEAR(play.scene.time().time - fell, 0.15 * carried, 2.5 * LevelPlay::kFrame);
 }
 
 TEST(Swipes, EastIsReadDuringTheWholeSlideWestOnlyNearTheTarget) {

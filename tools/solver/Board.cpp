@@ -60,15 +60,19 @@ SlidePlan Board::Plan(const WallBits& walls, int from, Swipe swipe) const {
     // undo; a wall nearer than every obstacle (k - 0.5 > 1.1 for k >= 2) closes the loop; an
     // obstacle nearer than every wall ends an ordinary slide. Past the map only the border ring
     // is left, which nothing stops at.
+    // Bricks go down on every cell before the one where the slide stops.
     int cell = from, last = from, k = 0;
+    bool laidOnVoid = false, lastVoid = void_[from];
     while ((cell = Next(cell, swipe)) >= 0) {
         ++k;
         if (walls.test(cell)) {
             if (k == 1) return {SlideKind::Undo, 0, -1};
-            return {SlideKind::Closing, k - 1, last};
+            return {SlideKind::Closing, k - 1, last, laidOnVoid};
         }
-        if (obstacle_[cell]) return {SlideKind::Ordinary, k - 1, last};
+        if (obstacle_[cell]) return {SlideKind::Ordinary, k - 1, last, laidOnVoid};
+        laidOnVoid = laidOnVoid || lastVoid;
         last = cell;
+        lastVoid = void_[cell];
     }
     return {SlideKind::Losing, 0, -1};
 }

@@ -23,6 +23,8 @@ struct SlidePlan {
     SlideKind kind = SlideKind::Ordinary;
     int length = 0;
     int target = -1;
+    /// A brick of this slide would go down on a cell without floor: it falls into the water.
+    bool intoWater = false;
 };
 
 /// The fixed part of a level on its grid: size, obstacles, pre-laid wall, start, brick budget.

@@ -22,10 +22,12 @@ Outcome GridGame::Judge(const SlidePlan& plan, int bricksLeft, LossReason* loss)
         case SlideKind::Undo:
             return Outcome::Playing;
         case SlideKind::Closing:
+            if (plan.intoWater) return lose(LossReason::IntoWater);
             // The wall closes as its last brick is laid, so the very last brick may go into it.
             return bricksLeft < plan.length ? lose(LossReason::OutOfBricks) : Outcome::Won;
         case SlideKind::Ordinary:
             if (plan.length == 0) return Outcome::Playing;
+            if (plan.intoWater) return lose(LossReason::IntoWater);
             if (bricksLeft < plan.length) return lose(LossReason::OutOfBricks);
             if (bricksLeft == plan.length) return lose(LossReason::EmptyTower);
             return Outcome::Playing;

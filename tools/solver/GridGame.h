@@ -14,6 +14,7 @@ enum class LossReason {
     Fell,         ///< a losing slide: nothing but the border ahead
     OutOfBricks,  ///< the tower ran out while the wall was still being laid
     EmptyTower,   ///< an ordinary slide used the last brick; an empty tower cannot go on
+    IntoWater,    ///< a brick went down on a cell without floor and fell into the water
 };
 
 /// What one swipe did.

@@ -128,13 +128,11 @@ SolveResult Solve(const Board& board, const SolveLimits& limits) {
 
                 // Lay the bricks into a copy of the wall: start cell and onward, target left free.
                 WallBits next = walls;
-                bool overVoid = false;
                 for (int k = 0, cell = from; k < plan.length; ++k) {
                     next.set(cell);
                     cell = board.Next(cell, swipe);
-                    overVoid = overVoid || board.isVoid(cell);
                 }
-                if (overVoid) ++result.voidCrossings;
+                if (board.isVoid(plan.target)) ++result.voidCrossings;
 
                 if (outcome == Outcome::Won) {
                     if (winDepth >= 0 && winDepth < depth + 1) continue;

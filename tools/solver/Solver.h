@@ -41,7 +41,8 @@ struct SolveResult {
     int nearestDeadEnd = -1;
     /// Distinct swipe sequences of the shortest length that win (saturates at UINT64_MAX).
     std::uint64_t shortestSolutions = 0;
-    /// Slides that stay in play although they pass over or stop on a cell without floor.
+    /// Slides that stay in play although they stop on a cell without floor (a slide that lays a
+    /// brick there is lost: the brick falls into the water).
     std::size_t voidCrossings = 0;
 
     /// true: solvable; false: proven unsolvable; nothing: the limit came first.
