@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/LevelChoice.h"
+#include "app/ScratchSaveFolder.h"
 #include "app/ScriptedPlay.h"
 #include "app/Session.h"
 #include "engine/core/Scene.h"
@@ -39,13 +40,17 @@ std::optional<nlohmann::json> PlayHeadless(const Options& options, std::string& 
             return std::nullopt;
         }
     }
-    Session session(options);
+    Options run = options;
+    std::optional<ScratchSaveFolder> scratch;
+    const bool scripted = script.has_value() || options.autoplay || !options.level.empty();
+    if (scripted && run.dataDir.empty()) scratch.emplace(run, "headless");
+    Session session(run);
     if (!session.ok()) {
         exitCode = 1;
         return std::nullopt;
     }
     engine::Scene& scene = session.scene();
-    const bool playing = script.has_value() || options.autoplay || !options.level.empty();
+    const bool playing = scripted;
 
     std::optional<LevelChoice> level;
     if (playing) {

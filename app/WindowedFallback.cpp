@@ -1,11 +1,13 @@
-// Until the renderer exists, the windowed mode runs the headless loop.
+// Builds without the renderer (BRICKLOOP_GL=OFF) have no window to open.
 #include <cstdio>
 
-#include "app/HeadlessRunner.h"
+#include "app/Options.h"
 
 namespace app {
-int RunWindowed(const Options& options) {
-    std::fprintf(stderr, "brickloop: no renderer in this build yet; running headless\n");
-    return RunHeadless(options);
+int RunWindowed(const Options&) {
+    std::fprintf(stderr,
+                 "brickloop: this build has no window (configured with BRICKLOOP_GL=OFF).\n"
+                 "  Play it with --headless, or build with BRICKLOOP_GL=ON.\n");
+    return 1;
 }
 }  // namespace app

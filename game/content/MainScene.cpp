@@ -21,12 +21,13 @@ namespace {
 
 // Confetti rains from in front of the camera; the win activates the systems one after another.
 void addConfetti(engine::Scene& scene, GameObject* camera) {
-    const float spread[] = {-5.0f, 0.0f, 5.0f};
+    // The camera looks straight down: its local +z points at the level, +y to the top of the
+    // screen. Three bursts over the play area, a little towards the camera.
+    const engine::Vector3 spots[] = {{-4.5f, 3.5f, 20.0f}, {0.0f, -4.0f, 20.0f}, {4.5f, 3.5f, 20.0f}};
     int n = 0;
-    for (float x : spread) {
+    for (const engine::Vector3& at : spots) {
         GameObject* go = scene.CreateGameObject("Confetti" + std::to_string(++n), &camera->transform());
-        // The camera looks straight down: its local +z points at the level.
-        go->transform().SetLocalPosition({x, 7.0f, 18.0f});
+        go->transform().SetLocalPosition(at);
         go->transform().SetLocalRotation(engine::Quaternion::Euler(-90, 0, 0));
         auto* ps = go->AddComponent<engine::ParticleSystem>();
         ps->bursts = {{0.0f, 70}};
@@ -34,11 +35,11 @@ void addConfetti(engine::Scene& scene, GameObject* camera) {
         ps->duration = 1.2f;
         ps->startLifetimeMin = 1.6f;
         ps->startLifetimeMax = 2.4f;
-        ps->startSpeedMin = 4.0f;
-        ps->startSpeedMax = 9.0f;
+        ps->startSpeedMin = 2.5f;
+        ps->startSpeedMax = 6.0f;
         ps->startSizeMin = 0.18f;
         ps->startSizeMax = 0.32f;
-        ps->coneAngle = 55.0f;
+        ps->coneAngle = 75.0f;
         ps->gravityModifier = 0.35f;
         ps->drag = 1.2f;
         ps->sizeOverLifetime = false;
@@ -59,7 +60,8 @@ void BuildMainScene(engine::Scene& scene) {
 
     GameObject* camera = scene.CreateGameObject("Main Camera");
     camera->tag = Tags::MAIN_CAMERA;
-    camera->AddComponent<engine::Camera>();
+    // Fits a 16-unit-wide level on a 9:16 portrait screen from 45 units up.
+    camera->AddComponent<engine::Camera>()->fieldOfView = 36.0f;
     camera->AddComponent<FollowGO>()->skyrigCamera = vcam;
     addConfetti(scene, camera);
 

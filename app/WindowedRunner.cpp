@@ -1,0 +1,241 @@
+// The desktop front end: the game in a window, or one rendered picture of it.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "app/GlWindow.h"
+#include "app/LevelChoice.h"
+#include "app/Options.h"
+#include "app/PrimaryPointer.h"
+#include "app/ScriptedPlay.h"
+#include "app/ScratchSaveFolder.h"
+#include "app/Session.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Scene.h"
+#include "engine/io/Application.h"
+#include "game/core/GameManager.h"
+#include "game/core/Tags.h"
+#include "game/movement/StopBallOnObstacle.h"
+#include "render/ImageFile.h"
+#include "render/RenderTarget.h"
+#include "render/Renderer.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+void explainNoWindow(const std::string& error) {
+    std::fprintf(stderr,
+                 "brickloop: %s.\n"
+                 "  The game needs a display (DISPLAY is %s) and OpenGL ES 3.0.\n"
+                 "  Without one: `brickloop --headless [--level N] [--swipes \"N E S W\"]` plays\n"
+                 "  it without a window, and the web build runs it in a browser (see README.md).\n",
+                 error.c_str(), std::getenv("DISPLAY") ? "set" : "not set");
+}
+
+bool gameOver() {
+    game::GameManager* gm = game::GameManager::instance();
+    if (!gm) return false;
+    const game::GameState s = gm->GameState();
+    return s == game::GameState::GameOverWin || s == game::GameState::GameOverLose;
+}
+
+// A closing slide was made: the balls are still pouring in and the level will be won.
+bool winUnderway(engine::Scene& scene) {
+    engine::GameObject* player = scene.FindWithTag(game::Tags::PLAYER);
+    auto* move = player ? player->GetComponent<game::StopBallOnObstacle>() : nullptr;
+    return move && move->closingWall && !move->collectBricks;
+}
+
+int runScreenshot(const Options& options, Session& session, render::Renderer& renderer,
+                  std::optional<ScriptedPlay> play) {
+    engine::Scene& scene = session.scene();
+    const int w = options.width, h = options.height;
+    scene.input().SetScreenSize(w, h);
+    // Without --frames: a moment for the level to appear, or, with swipes, until they are
+    // played out and the level has had time to settle (or end).
+    const long long fixedFrames = options.frames.value_or(0);
+    long long settle = -1;
+    bool overSeen = false;
+    for (long long frame = 0;; ++frame) {
+        if (play) play->BeforeFrame(scene);
+        scene.BeginFrame(kFrame);
+        bool last;
+        if (fixedFrames > 0) {
+            last = frame + 1 >= fixedFrames;
+        } else if (!play) {
+            last = frame + 1 >= 90;
+        } else {
+            if (settle < 0 && play->done()) settle = frame + 180;
+            // A win takes a while to fill; wait for its end screen.
+            if (settle >= 0 && frame >= settle && !gameOver() && winUnderway(scene))
+                settle = frame + 1;
+            if (gameOver() && !overSeen) {
+                overSeen = true;
+                settle = frame + 120;
+            }
+            last = (settle >= 0 && frame >= settle) || frame >= 60 * 120;
+        }
+        if (!last) {
+            renderer.Observe(scene, static_cast<float>(kFrame));
+            scene.EndFrame();
+            continue;
+        }
+        render::RenderTarget picture;
+        picture.Resize(w, h, 0);
+        renderer.Draw(scene, w, h, static_cast<float>(kFrame), picture.framebuffer());
+        const render::Picture image =
+            render::ImageFile::ReadFramebuffer(picture.framebuffer(), w, h);
+        scene.EndFrame();
+        session.Quit();
+        if (!render::ImageFile::WritePng(options.screenshot, image)) {
+            std::fprintf(stderr, "brickloop: cannot write the picture \"%s\"\n",
+                         options.screenshot.c_str());
+            return 1;
+        }
+        const render::FrameStats& st = renderer.stats();
+        std::printf(
+            "brickloop: wrote %s (%dx%d, frame %lld, %d draw calls, %zu instances, "
+            "%zu particles, %zu canvas quads)\n",
+            options.screenshot.c_str(), w, h, frame + 1, st.drawCalls, st.instances, st.particles,
+            st.uiQuads);
+        return 0;
+    }
+}
+
+
+
+int runWindow(const Options& options, Session& session, render::Renderer& renderer,
+              GlWindow& window) {
+    engine::Scene& scene = session.scene();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool paused = false;
+    long long frames = 0;
+    // The game reads one press or release a frame; a quick click waits a frame for its release.
+    PrimaryPointer pointer;
+    // Frames per second and draw calls in the title, once a second.
+    auto titleSince = last;
+    int titleFrames = 0;
+    while (!window.ShouldClose()) {
+        int fw = 0, fh = 0;
+        window.FramebufferSize(fw, fh);
+        scene.input().SetScreenSize(fw, fh);
+        for (const GlWindow::Event& e : window.Poll()) {
+            using Kind = GlWindow::Event::Kind;
+            switch (e.kind) {
+                case Kind::PointerDown:
+                    pointer.OnMouseDown(0, e.x, e.y);
+                    break;
+                case Kind::PointerMove:
+                    pointer.OnMouseMove(e.x, e.y);
+                    break;
+                case Kind::PointerUp:
+                    pointer.OnMouseUp(0, e.x, e.y);
+                    break;
+                case Kind::Back:
+                    scene.input().BackKey();
+                    break;
+                case Kind::Unfocus:
+                    pointer.Cancel();
+                    if (!paused) scene.NotifyApplicationPause(true);
+                    paused = true;
+                    break;
+                case Kind::Focus:
+                    if (paused) scene.NotifyApplicationPause(false);
+                    paused = false;
+                    break;
+            }
+        }
+        for (const PrimaryPointer::Event& e : pointer.TakeForFrame()) {
+            using K = PrimaryPointer::Event::Kind;
+            if (e.kind == K::Down)
+                scene.input().PointerDown(e.x, e.y);
+            else if (e.kind == K::Move)
+                scene.input().PointerMove(e.x, e.y);
+            else
+                scene.input().PointerUp(e.x, e.y);
+        }
+        const auto now = Clock::now();
+        const double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        scene.BeginFrame(dt);
+        window.FramebufferSize(fw, fh);
+        if (fw > 0 && fh > 0) {
+            renderer.Draw(scene, fw, fh, static_cast<float>(dt), 0);
+            window.SwapBuffers();
+        }
+        scene.EndFrame();
+        ++titleFrames;
+        if (now - titleSince >= std::chrono::seconds(1)) {
+            const double seconds = std::chrono::duration<double>(now - titleSince).count();
+            char title[128];
+            std::snprintf(title, sizeof title, "brickloop  -  %.0f fps, %d draw calls",
+                          titleFrames / seconds, renderer.stats().drawCalls);
+            window.SetTitle(title);
+            titleSince = now;
+            titleFrames = 0;
+        }
+        if (options.frames && ++frames >= *options.frames) break;
+        // Vsync paces the loop; where there is none (a virtual display), hold the frame rate.
+        const int rate = scene.time().targetFrameRate > 0 ? scene.time().targetFrameRate : 60;
+        const auto due = now + std::chrono::duration_cast<Clock::duration>(
+                                   std::chrono::duration<double>(1.0 / rate));
+        if (Clock::now() + std::chrono::milliseconds(1) < due) std::this_thread::sleep_until(due);
+    }
+    session.Quit();
+    return 0;
+}
+
+}  // namespace
+
+int RunWindowed(const Options& options) {
+    std::optional<ScriptedPlay> play;
+    std::string error;
+    if (options.swipes) {
+        play = ScriptedPlay::Parse(*options.swipes, error);
+        if (!play) {
+            std::fprintf(stderr, "brickloop: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    const bool screenshot = !options.screenshot.empty();
+    GlWindow::Config config;
+    config.width = screenshot ? 64 : options.width;
+    config.height = screenshot ? 64 : options.height;
+    config.visible = !screenshot;
+    std::unique_ptr<GlWindow> window = GlWindow::Create(config, error);
+    if (!window) {
+        explainNoWindow(error);
+        return 1;
+    }
+
+    Options run = options;
+    std::optional<ScratchSaveFolder> scratch;
+    if (screenshot && run.dataDir.empty()) scratch.emplace(run, "screenshot");
+    Session session(run);
+    if (!session.ok()) return 1;
+    if (!run.level.empty() || play) {
+        if (!ChooseLevel(run, session.scene(), error)) {
+            std::fprintf(stderr, "brickloop: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    std::unique_ptr<render::Renderer> renderer;
+    try {
+        renderer = std::make_unique<render::Renderer>();
+    } catch (const engine::ProgrammingError& e) {
+        std::fprintf(stderr, "brickloop: the renderer cannot start: %s\n", e.what());
+        return 1;
+    }
+    if (screenshot) return runScreenshot(run, session, *renderer, std::move(play));
+    return runWindow(run, session, *renderer, *window);
+}
+
+}  // namespace app

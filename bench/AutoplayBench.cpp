@@ -1,0 +1,93 @@
+// Every shipped level played headless with the solver's solution, through the whole game (set-up,
+// solve, the menu tap, the swipes, the balls, the win screen), as `brickloop --headless
+// --autoplay` plays it. The reference is real time: game seconds simulated per wall-clock second.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/HeadlessRunner.h"
+#include "engine/io/Log.h"
+#include "engine/io/Resources.h"
+
+namespace {
+
+size_t levelCount() {
+    const nlohmann::json list = engine::ParseJson(
+        engine::Resources::ReadText("_Configuration/Levels.json"), "Levels.json");
+    return list.at("AllLevels").size();
+}
+
+// A save folder of its own, so that a run neither reads nor moves the player's progress.
+struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder() {
+        path = std::filesystem::temp_directory_path() /
+               ("brickloop-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// The whole level set, one level after the other; returns its wall-clock seconds.
+double playAll(size_t count, const std::string& dataDir, double& gameSeconds, long long& frames,
+               int& won) {
+    gameSeconds = 0;
+    frames = 0;
+    won = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t n = 1; n <= count; ++n) {
+        app::Options options;
+        options.headless = true;
+        options.autoplay = true;
+        options.level = std::to_string(n);
+        options.dataDir = dataDir;
+        std::string error;
+        int exitCode = 0;
+        const auto summary = app::PlayHeadless(options, error, exitCode);
+        if (!summary) continue;
+        gameSeconds += summary->at("gameSeconds").get<double>();
+        frames += summary->at("frames").get<long long>();
+        if (summary->at("outcome") == "won") ++won;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_AutoplayAllLevels(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    const size_t count = levelCount();
+    ScratchFolder folder;
+    double wall = 0, game = 0;
+    long long frames = 0;
+    int won = 0;
+    for (auto _ : state) {
+        double g = 0;
+        long long f = 0;
+        const double w = playAll(count, folder.path.string(), g, f, won);
+        wall += w;
+        game += g;
+        frames += f;
+        state.SetIterationTime(w);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["levels"] = static_cast<double>(count);
+    state.counters["won"] = won;
+    state.counters["game_s"] = game / n;
+    state.counters["frames"] = static_cast<double>(frames) / n;
+    // Simulated seconds per wall-clock second: the ratio to real time.
+    state.counters["x_real_time"] = game / wall;
+    state.counters["us_per_frame"] = 1e6 * wall / static_cast<double>(frames);
+    engine::Log::SetConsoleEnabled(true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_AutoplayAllLevels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

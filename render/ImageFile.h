@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "render/Gl.h"
+#include "render/Picture.h"
+
+namespace render {
+
+/// Reading back what was drawn and writing it out.
+class ImageFile {
+public:
+    /// Reads the colour buffer of `framebuffer` (`width` x `height`).
+    static Picture ReadFramebuffer(GLuint framebuffer, int width, int height);
+    /// Writes a PNG; false when the file cannot be written.
+    static bool WritePng(const std::string& path, const Picture& picture);
+};
+
+}  // namespace render

@@ -1,0 +1,257 @@
+#include "render/SceneGatherer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Scene.h"
+#include "engine/fx/MeshRenderer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "render/StickFigureRig.h"
+
+namespace render {
+
+using engine::GameObject;
+using engine::MeshKind;
+using engine::Vector3;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+const engine::Color kMissingMaterial = engine::Color::Hex(0xc8c8c8);
+
+struct LocalBox {
+    Vector3 centre, half;
+};
+
+LocalBox localBox(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::Cube:
+        case MeshKind::Brick:
+            return {{0, 0.5f, 0}, {0.5f, 0.5f, 0.5f}};
+        case MeshKind::Capsule:
+            return {{0, 0, 0}, {0.5f, 1.0f, 0.5f}};
+        case MeshKind::Plane:
+        case MeshKind::Water:
+            return {{0, 0, 0}, {0.5f, 0.0f, 0.5f}};
+        default:
+            return {{0, 0, 0}, {0.5f, 0.5f, 0.5f}};
+    }
+}
+
+/// World box of a mesh placed by `m`.
+void worldBox(const Mat4& m, const LocalBox& b, Vector3& lo, Vector3& hi) {
+    const Vector3 c = m.TransformPoint(b.centre);
+    Vector3 e;
+    for (int row = 0; row < 3; ++row)
+        e[row] = std::fabs(m.at(row, 0)) * b.half.x + std::fabs(m.at(row, 1)) * b.half.y +
+                 std::fabs(m.at(row, 2)) * b.half.z;
+    lo = c - e;
+    hi = c + e;
+}
+
+void fill(InstanceData& d, const Mat4& m, const engine::Color& c, float gloss) {
+    std::copy(m.m, m.m + 16, d.model);
+    d.color[0] = c.r;
+    d.color[1] = c.g;
+    d.color[2] = c.b;
+    d.color[3] = c.a;
+    d.params[0] = 0.5f;
+    d.params[1] = gloss;
+    d.params[2] = 0.0f;
+    d.params[3] = 0.0f;
+}
+
+float wrapAngle(float a) {
+    while (a > kPi) a -= 2.0f * kPi;
+    while (a < -kPi) a += 2.0f * kPi;
+    return a;
+}
+
+StickFigurePose poseOf(const engine::Animator* animator) {
+    if (!animator || animator->currentState().empty())
+        return PoseForState(StickFigureStates::kIdle, 0.0f, 1.0f);
+    auto lengthOf = [&](const std::string& name) {
+        for (const auto& s : animator->states)
+            if (s.name == name) return s.length;
+        return 1.0f;
+    };
+    const std::string& cur = animator->currentState();
+    StickFigurePose pose = PoseForState(cur, animator->currentTime(), lengthOf(cur));
+    const float w = animator->blendWeight();
+    if (w < 1.0f && !animator->previousState().empty()) {
+        const std::string& prev = animator->previousState();
+        const StickFigurePose from = PoseForState(prev, animator->previousTime(), lengthOf(prev));
+        pose = StickFigurePose::Lerp(from, pose, w * w * (3.0f - 2.0f * w));
+    }
+    return pose;
+}
+
+}  // namespace
+
+float SceneGatherer::figureHeading(const GameObject& go, bool riding, float dt) {
+    Figure& f = figures_[&go];
+    if (f.object.get() != &go) {
+        f = Figure{};
+        f.object = engine::Ref<const GameObject>(&go);
+    }
+    const Vector3 pos = go.transform().position();
+    if (f.seen) {
+        const float dx = pos.x - f.lastPosition.x, dz = pos.z - f.lastPosition.z;
+        // Faster than a unit a second: a slide, not the settling of the tower.
+        const float minStep = std::max(dt, 1.0f / 240.0f) * 1.0f;
+        if (riding && dx * dx + dz * dz > minStep * minStep) {
+            const float target = std::atan2(dx, dz);
+            const float k = dt > 0.0f ? 1.0f - std::exp(-14.0f * dt) : 1.0f;
+            f.heading = wrapAngle(f.heading + wrapAngle(target - f.heading) * k);
+        }
+    }
+    f.seen = true;
+    f.lastPosition = pos;
+    f.frame = frame_;
+    return f.heading;
+}
+
+void SceneGatherer::Gather(const engine::Scene& scene, float deltaSeconds, DrawList& out) {
+    out.Clear();
+    ++frame_;
+
+    const GameObject* cameraObject = scene.FindWithTag("MainCamera");
+    const engine::Camera* camera =
+        cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
+    if (camera && camera->enabled()) {
+        out.camera.found = true;
+        out.camera.position = cameraObject->transform().position();
+        out.camera.rotation = cameraObject->transform().rotation();
+        out.camera.fieldOfView = camera->fieldOfView;
+        out.camera.nearClip = camera->nearClipPlane;
+        out.camera.farClip = camera->farClipPlane;
+        out.camera.top = camera->backgroundTop;
+        out.camera.bottom = camera->backgroundBottom;
+    }
+
+    auto visitObject = [&](const GameObject& go) {
+        for (const engine::MeshRenderer* mr : go.GetComponents<engine::MeshRenderer>()) {
+            if (!mr->enabled()) continue;
+            ++out.meshRenderers;
+            const engine::Transform& t = go.transform();
+            const engine::Color color = mr->material ? mr->material->color : kMissingMaterial;
+            const float gloss = mr->material ? mr->material->gloss : 0.3f;
+            const Mat4 inner = Mat4::TRS(mr->offset, {}, mr->scale);
+
+            if (mr->mesh == MeshKind::StickFigure) {
+                ++out.stickFigures;
+                const engine::Animator* animator = go.GetComponentInParent<engine::Animator>();
+                if (!animator) animator = go.GetComponentInChildren<engine::Animator>();
+                const bool riding =
+                    !animator || animator->currentState() == StickFigureStates::kSkateboarding;
+                const float heading = figureHeading(go, riding, deltaSeconds);
+                const engine::Quaternion turn =
+                    engine::Quaternion::AngleAxis(heading * 57.2957795f, {0, 1, 0});
+                const Mat4 m = Mat4::TRS(t.position(), t.rotation() * turn, t.lossyScale()) * inner;
+                StickFigureRig::Append(poseOf(animator), m, color, mr->castShadows, out);
+                continue;
+            }
+
+            const Mat4 m = Mat4::TRS(t.position(), t.rotation(), t.lossyScale()) * inner;
+            if (mr->mesh == MeshKind::Water) {
+                DrawList::Water w{};
+                std::copy(m.m, m.m + 16, w.model);
+                w.color[0] = color.r;
+                w.color[1] = color.g;
+                w.color[2] = color.b;
+                w.color[3] = color.a;
+                out.water.push_back(w);
+                continue;
+            }
+
+            Batch batch = Batch::Box;
+            switch (mr->mesh) {
+                case MeshKind::Cube:
+                    batch = Batch::Box;
+                    break;
+                case MeshKind::Brick:
+                    batch = Batch::Brick;
+                    break;
+                case MeshKind::Sphere:
+                    batch = Batch::Sphere;
+                    break;
+                case MeshKind::Capsule:
+                    batch = Batch::Capsule;
+                    break;
+                case MeshKind::Cylinder:
+                    batch = Batch::Cylinder;
+                    break;
+                case MeshKind::Plane:
+                    batch = Batch::Plane;
+                    break;
+                default:
+                    break;
+            }
+            Vector3 lo, hi;
+            worldBox(m, localBox(mr->mesh), lo, hi);
+            InstanceData d;
+            fill(d, m, color, gloss);
+            // Floor tiles (top at the floor) are marked: the contact darkening of upright faces is
+            // for what stands on the floor, not for the floor itself.
+            if (mr->mesh == MeshKind::Cube && std::fabs(hi.y) < 0.02f) d.params[2] = 1.0f;
+            // Land for the shore: blocks reaching down into the sea (the floor, not what stands
+            // on it, so moving bricks never make the shore be measured again).
+            if ((mr->mesh == MeshKind::Cube || mr->mesh == MeshKind::Brick) && lo.y < -0.3f &&
+                hi.y > -0.9f)
+                out.land.push_back({lo.x, lo.z, hi.x, hi.z});
+            if (mr->castShadows) {
+                out.casters[static_cast<size_t>(batch)].push_back(d);
+                for (int a = 0; a < 3; ++a) {
+                    out.castersMin[a] = std::min(out.castersMin[a], lo[a]);
+                    out.castersMax[a] = std::max(out.castersMax[a], hi[a]);
+                }
+            } else {
+                out.receivers[static_cast<size_t>(batch)].push_back(d);
+            }
+        }
+
+        if (const engine::ParticleSystem* ps = go.GetComponent<engine::ParticleSystem>();
+            ps && ps->enabled() && !ps->particles().empty()) {
+            // The game's confetti hangs under the main camera; it flutters down as paper.
+            const bool paper =
+                cameraObject &&
+                (&go == cameraObject || go.transform().IsChildOf(&cameraObject->transform()));
+            for (const engine::Particle& p : ps->particles()) {
+                const float life =
+                    p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+                const float size = ps->sizeOverLifetime ? p.size * (1.0f - life) : p.size;
+                if (size <= 0.0f) continue;
+                const float fade = std::min(1.0f, (1.0f - life) * 4.0f);
+                DrawList::Particle q{};
+                q.positionSize[0] = p.position.x;
+                q.positionSize[1] = p.position.y;
+                q.positionSize[2] = p.position.z;
+                q.positionSize[3] = size;
+                q.color[0] = p.color.r;
+                q.color[1] = p.color.g;
+                q.color[2] = p.color.b;
+                q.color[3] = p.color.a * fade;
+                q.params[0] = p.spin * p.age;
+                q.params[1] = paper ? 1.0f : 0.0f;
+                q.params[2] = p.spin * p.age * 1.7f + p.lifetime * 13.0f;
+                out.particles.push_back(q);
+            }
+        }
+        return true;
+    };
+    for (const GameObject* root : scene.roots()) root->visit(false, visitObject);
+
+    // Forget figures that have gone.
+    if (frame_ % 120 == 0) {
+        for (auto it = figures_.begin(); it != figures_.end();) {
+            if (!it->second.object || it->second.frame + 2 < frame_)
+                it = figures_.erase(it);
+            else
+                ++it;
+        }
+    }
+}
+
+}  // namespace render
