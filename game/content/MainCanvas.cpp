@@ -21,6 +21,7 @@
 #include "game/gui/GUIPanel.h"
 #include "game/gui/GUISystem.h"
 #include "game/gui/GUIWinController.h"
+#include "game/presentation/ScaleAnimator.h"
 
 namespace game {
 
@@ -43,7 +44,8 @@ constexpr Color kSun = Color::Hex(0xFFC83D);
 constexpr Color kGrass = Color::Hex(0x3CC46B);
 constexpr Color kCoral = Color::Hex(0xFF6B6B);
 constexpr Color kSky = Color::Hex(0x3FA9F5);
-constexpr Color kOverlay = Color::Hex(0x1E2140, 0.55f);
+// Light enough that the filled enclosure still shows behind the win card.
+constexpr Color kOverlay = Color::Hex(0x1E2140, 0.35f);
 constexpr Color kShadow = Color::Hex(0x1E2140, 0.25f);
 constexpr Color kPill = Color::Hex(0xFFFFFF, 0.92f);
 constexpr Color kDarkPill = Color::Hex(0x2D3142, 0.78f);
@@ -220,17 +222,25 @@ GUIPanel* BuildWin(Builder& b, GameObject* parent) {
         GameObject* star =
             b.Placed(card, "Star" + std::to_string(i + 1), kTop, {size, size}, {xs[i], y});
         win->starsImages.emplace_back(b.Shape(star, kSun, Image::Shape::Star));
+        // Each time the win card opens its stars pop in, a little apart from one another.
+        auto* pop = star->AddComponent<Common::Controllers::ScaleAnimator>();
+        pop->PlayOnEnabled = true;
+        pop->Duration = 0.35f;
+        pop->RandomVariation = 0.3f;
+        pop->FadeInCurve = engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 3.0f},
+                                                   {0.7f, 1.18f, 0.0f, 0.0f},
+                                                   {1.0f, 1.0f, 0.0f, 0.0f}});
     }
     win->LevelText =
         Ref<Text>(b.Label(b.Placed(card, "LevelText", kTop, {800.0f, 150.0f}, {0.0f, -500.0f}),
                           "Level 1", 112.0f, kInk, true));
-    b.Label(b.Placed(card, "Complete", kTop, {800.0f, 90.0f}, {0.0f, -610.0f}), "Complete!", 60.0f,
+    b.Label(b.Placed(card, "Complete", kTop, {800.0f, 90.0f}, {0.0f, -640.0f}), "Complete!", 60.0f,
             kGrass, true);
     win->ballsText =
-        Ref<Text>(b.Label(b.Placed(card, "BallsText", kTop, {800.0f, 90.0f}, {0.0f, -730.0f}),
+        Ref<Text>(b.Label(b.Placed(card, "BallsText", kTop, {800.0f, 90.0f}, {0.0f, -750.0f}),
                           "Balls trapped: 0", 58.0f, kSoftInk, false));
     win->textMesh =
-        Ref<Text>(b.Label(b.Placed(card, "StarLine", kTop, {800.0f, 70.0f}, {0.0f, -820.0f}), "",
+        Ref<Text>(b.Label(b.Placed(card, "StarLine", kTop, {800.0f, 70.0f}, {0.0f, -835.0f}), "",
                           46.0f, kSoftInk, false));
     const Ref<GUIWinController> w(win);
     panel->PreShowEvent.AddListener([w] {

@@ -4,6 +4,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/io/Log.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/content/Templates.h"
 #include "game/movement/ChooseAnimation.h"
 #include "game/tower/UpdateTopPosition.h"
 #include "scenarios/LevelPlay.h"
@@ -87,6 +88,27 @@ TEST(Slides, ClosingSlideWinsWithTheCapacityOfTheWallsBoxOnTheWinTimeline) {
     // The only level was won: saved as level 1, then wrapped back to the first by the win screen.
     EXPECT_TRUE(log.contains("OnGameFinished: true, 1  1"));
     EXPECT_EQ(play.manager().Progress.Level, 0);
+}
+
+TEST(Slides, WithoutCloningTheWinRunsOnItsExactTimeline) {
+    LevelPlay play(kLoop);
+    // Balls that touch no clone ball never clone: one every 0.25 s from 0.1 s after the close.
+    game::Templates::Get().ball->tag = "Untagged";
+    play.Start();
+    for (char d : {'E', 'N', 'W', 'S'}) ASSERT_TRUE(play.Swipe(d));
+    ASSERT_TRUE(play.RunUntil([&] { return play.spawner().howManyBallsCanBeSpawn > 0; }, 5.0));
+    const double closed = play.scene.time().time;
+    auto at = [&](const std::function<bool()>& happened) {
+        EXPECT_TRUE(play.RunUntil(happened, 10.0));
+        return play.scene.time().time - closed;
+    };
+    const double frame = 1.01 * LevelPlay::kFrame;
+    EXPECT_NEAR(at([&] { return play.spawner().howManyBallsSpawned == 1; }), 0.1, frame);
+    EXPECT_NEAR(at([&] { return play.spawner().howManyBallsSpawned == 24; }), 5.85, frame);
+    auto* animator = play.player().GetComponent<engine::Animator>();
+    EXPECT_NEAR(at([&] { return animator->currentState() == "Stickman_Victory_Dance"; }), 6.1, frame);
+    EXPECT_NEAR(at([&] { return play.state() == GameState::GameOverWin; }), 7.6, frame);
+    EXPECT_EQ(play.spawner().howManyBallsSpawned, 24);
 }
 
 TEST(Slides, SwipesDoNothingAfterAClosingSlide) {
