@@ -85,7 +85,7 @@ private:
     float time_ = 0.0f;
     int width_ = 0, height_ = 0;
     bool shadowsDrawn_ = false;
-    bool reportedGlError_ = false;
+    [[maybe_unused]] bool reportedGlError_ = false;  // debug builds only
 
     std::unique_ptr<ShaderProgram> lit_, shadow_, water_, particle_, background_;
     std::array<std::unique_ptr<GpuMesh>, kBatchCount> meshes_;

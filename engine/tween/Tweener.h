@@ -64,7 +64,6 @@ private:
     const TimeState& time_;
     std::vector<Tween> tweens_;
     Id nextId_ = 1;
-    bool advancing_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,54 @@
+#include "app/web/PageBridge.h"
+
+#include <emscripten/emscripten.h>
+
+// The page's half of each call lives in web/pre.js, so the page can be read in one place.
+// The bodies are JavaScript, which the formatter would mangle.
+// clang-format off
+EM_JS(void, brickloop_page_write_back, (), { Module['brickloopWriteBack'](); });
+EM_JS(void, brickloop_page_first_frame, (), { Module['brickloopFirstFrame'](); });
+EM_JS(void, brickloop_page_fail, (const char* message),
+      { Module['brickloopFail'](UTF8ToString(message)); });
+EM_JS(void, brickloop_page_status, (const char* json),
+      { Module['gameStatus'] = JSON.parse(UTF8ToString(json)); });
+EM_JS(void, brickloop_page_arm_back, (), { Module['brickloopArmBack'](); });
+EM_JS(void, brickloop_page_console, (int level, const char* text), {
+    var line = UTF8ToString(text);
+    if (level >= 2) console.error(line);
+    else if (level == 1) console.warn(line);
+    else console.log(line);
+});
+EM_JS(double, brickloop_page_canvas_left, (), {
+    return Module['canvas'].getBoundingClientRect().left;
+});
+EM_JS(double, brickloop_page_canvas_top, (), {
+    return Module['canvas'].getBoundingClientRect().top;
+});
+// clang-format on
+
+namespace app::page {
+
+void WriteBackSaves() {
+    brickloop_page_write_back();
+}
+void FirstFrameDrawn() {
+    brickloop_page_first_frame();
+}
+void Fail(const std::string& message) {
+    brickloop_page_fail(message.c_str());
+}
+void PublishStatus(const std::string& json) {
+    brickloop_page_status(json.c_str());
+}
+void ArmBackNavigation() {
+    brickloop_page_arm_back();
+}
+void Console(int level, const std::string& text) {
+    brickloop_page_console(level, text.c_str());
+}
+void CanvasOrigin(double& left, double& top) {
+    left = brickloop_page_canvas_left();
+    top = brickloop_page_canvas_top();
+}
+
+}  // namespace app::page

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// The calls from the game's front end into the page around it (web/index.html, web/pre.js).
+namespace app::page {
+
+/// Writes the save folder back to the browser's storage. Calls made while a write is running
+/// are folded into one more write after it.
+void WriteBackSaves();
+/// The canvas showed its first frame: the loading screen goes.
+void FirstFrameDrawn();
+/// The game cannot go on: the page shows `message` instead of the canvas.
+void Fail(const std::string& message);
+/// What the page reports of the game (Module.gameStatus), as a JSON object.
+void PublishStatus(const std::string& json);
+/// The browser's next back navigation comes to the game as its back key instead of leaving the
+/// page (the page adds an entry to the browser's history for it).
+void ArmBackNavigation();
+/// A line of the game's log on the browser's console: 0 information, 1 warning, 2 error.
+void Console(int level, const std::string& text);
+/// Top-left corner of the canvas in CSS pixels of the window.
+void CanvasOrigin(double& left, double& top);
+
+}  // namespace app::page

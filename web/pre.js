@@ -1,0 +1,81 @@
+// Runs inside the game's script before the program starts: the save folder in the browser's
+// storage, and the page events the program hears of through it. The program's calls into the
+// page (app/web/PageBridge.cpp) land here.
+(function () {
+  var SAVE_FOLDER = '/save';
+
+  function call(name) {
+    var f = Module[name];
+    if (typeof f === 'function') f.apply(null, Array.prototype.slice.call(arguments, 1));
+  }
+  function programCall(name, arg) {
+    // Exports exist once the program runs; events before that have nothing to tell it.
+    if (Module['calledRun'] && typeof Module[name] === 'function') Module[name](arg);
+  }
+
+  // The saved progress must be in memory before the game reads it, so the program waits for it.
+  Module['preRun'] = [].concat(Module['preRun'] || []);
+  Module['preRun'].push(function () {
+    FS.mkdir(SAVE_FOLDER);
+    FS.mount(IDBFS, {}, SAVE_FOLDER);
+    addRunDependency('brickloop-saves');
+    FS.syncfs(true, function (err) {
+      // Without the browser's storage (a private window may refuse it) the game still runs; its
+      // progress then lasts as long as the page.
+      if (err) console.warn('brickloop: the saved progress could not be read: ' + err);
+      Module['savesLoaded'] = !err;
+      removeRunDependency('brickloop-saves');
+    });
+  });
+
+  // Writes the save folder back. One write at a time; asks during a write make one more after it.
+  var writing = false;
+  var again = false;
+  Module['savesWritten'] = 0;
+  Module['brickloopWriteBack'] = function writeBack() {
+    if (writing) {
+      again = true;
+      return;
+    }
+    writing = true;
+    again = false;
+    FS.syncfs(false, function (err) {
+      writing = false;
+      if (err) console.error('brickloop: the progress could not be saved in the browser: ' + err);
+      else Module['savesWritten']++;
+      if (again) writeBack();
+    });
+  };
+
+  Module['brickloopFirstFrame'] = function () {
+    Module['firstFrameMs'] = performance.now();
+    call('onFirstFrame');
+  };
+  Module['brickloopFail'] = function (message) {
+    console.error('brickloop: ' + message);
+    call('onFail', message);
+  };
+
+  // The browser's back navigation as the game's back key: one history entry for the game at a
+  // time, added when the game has somewhere to go back to.
+  var backArmed = false;
+  Module['brickloopArmBack'] = function () {
+    if (backArmed) return;
+    history.pushState({ brickloop: 'back' }, '');
+    backArmed = true;
+  };
+  window.addEventListener('popstate', function () {
+    if (!backArmed) return;
+    backArmed = false;
+    programCall('_brickloop_back_navigation');
+  });
+
+  // Phones' browsers may close a page or keep it in their page cache without a visibility
+  // change; these come then.
+  window.addEventListener('pagehide', function () {
+    programCall('_brickloop_page_hidden', 1);
+  });
+  window.addEventListener('pageshow', function (e) {
+    if (e.persisted) programCall('_brickloop_page_hidden', 0);
+  });
+})();
