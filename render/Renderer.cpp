@@ -1,5 +1,7 @@
 #include "render/Renderer.h"
 
+#include "engine/camera/Camera.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -35,7 +37,7 @@ const Vector3 kGroundColor{0.3f, 0.27f, 0.25f};
 float Renderer::TanHalfFieldOfView(float fieldOfViewDegrees, float aspect) {
     const float fov = std::clamp(fieldOfViewDegrees, 1.0f, 170.0f);
     const float t = std::tan(fov * 0.5f * kDegToRad);
-    constexpr float kReferenceAspect = 9.0f / 16.0f;
+    constexpr float kReferenceAspect = engine::Camera::kReferenceAspect;
     if (aspect > 0.0f && aspect < kReferenceAspect) return t * kReferenceAspect / aspect;
     return t;
 }

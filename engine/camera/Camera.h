@@ -8,7 +8,10 @@ namespace engine {
 /// A view into the scene. The main camera is the first active one tagged "MainCamera".
 class Camera final : public Behaviour<Camera> {
 public:
-    /// Vertical field of view in degrees.
+    /// The screen shape the field of view is set for: on narrower screens the view keeps this
+    /// shape's width, on wider ones its height.
+    static constexpr float kReferenceAspect = 9.0f / 16.0f;
+    /// Vertical field of view in degrees, on a kReferenceAspect screen.
     float fieldOfView = 40.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 300.0f;

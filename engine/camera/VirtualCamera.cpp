@@ -1,5 +1,6 @@
 #include "engine/camera/VirtualCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/Camera.h"
@@ -50,8 +51,14 @@ void VirtualCamera::LateUpdate() {
 
     transform()->SetPosition(state_.rawPosition);
     transform()->SetRotation(state_.rawOrientation);
-    if (Camera* cam = Camera::main())
+    if (Camera* cam = Camera::main()) {
         cam->transform()->SetPositionAndRotation(state_.rawPosition, state_.rawOrientation);
+        if (framedSize.x > 0.0f && framedSize.y > 0.0f && followOffset.y > 0.0f) {
+            const float halfHeight =
+                0.5f * std::max(framedSize.y, framedSize.x / Camera::kReferenceAspect);
+            cam->fieldOfView = 2.0f * std::atan(halfHeight / followOffset.y) * 57.29578f;
+        }
+    }
 }
 
 }  // namespace engine

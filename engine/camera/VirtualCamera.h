@@ -36,6 +36,10 @@ public:
     Vector3 damping{1, 1, 1};
     /// World orientation of the camera (straight down by default).
     Quaternion rotation = Quaternion::Euler(90, 0, 0);
+    /// An area (width along x, depth along z, in world units) to keep in view from the follow
+    /// offset's height: the rig sets the main camera's field of view to frame it. Zero leaves the
+    /// camera's lens alone.
+    Vector2 framedSize;
 
     GameObject* Follow() const { return follow_.get(); }
     void SetFollow(GameObject* target);

@@ -6,6 +6,7 @@
 #include "engine/fx/MeshRenderer.h"
 #include "engine/physics/Collider.h"
 #include "game/content/LevelFile.h"
+#include "game/content/LevelFraming.h"
 #include "game/content/Palette.h"
 #include "game/content/Templates.h"
 #include "game/core/Layers.h"
@@ -55,6 +56,10 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
     const float z1 = static_cast<float>(level.worldZ(0));
     const float cx = (x0 + x1) * 0.5f, cz = (z0 + z1) * 0.5f;
     const float spanX = x1 - x0 + 5.0f, spanZ = z1 - z0 + 5.0f;
+
+    // The island and a little water around it fill the screen; the level's number above it and
+    // the hint below take about a fifth of the screen's height.
+    root->AddComponent<LevelFraming>()->size = {x1 - x0 + 3.0f, (z1 - z0 + 3.0f) / 0.8f};
 
     // The reader of swipes comes first: it finds the character when it is created.
     child(scene, root, "InputReader")->AddComponent<InputManager>();

@@ -1,0 +1,13 @@
+#include "game/content/LevelFraming.h"
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Scene.h"
+
+namespace game {
+
+void LevelFraming::Awake() {
+    if (engine::GameObject* vcam = engine::Scene::active().Find("SK vcam1"))
+        if (auto* rig = vcam->GetComponent<engine::VirtualCamera>()) rig->framedSize = size;
+}
+
+}  // namespace game
