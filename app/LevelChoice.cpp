@@ -1,10 +1,8 @@
 #include "app/LevelChoice.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Errors.h"
 #include "engine/core/Scene.h"
+#include "engine/io/FileSystem.h"
 #include "game/content/LevelFile.h"
 #include "game/content/LevelTemplate.h"
 #include "game/core/GameManager.h"
@@ -17,14 +15,6 @@ namespace {
 
 bool isNumber(const std::string& s) {
     return !s.empty() && s.size() < 6 && s.find_first_not_of("0123456789") == std::string::npos;
-}
-
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 }  // namespace
@@ -51,9 +41,10 @@ std::optional<LevelChoice> ChooseLevel(const Options& options, engine::Scene& sc
             if (static_cast<size_t>(n - 1) < levels->levelFiles.size())
                 file = game::LevelFile::Load(levels->levelFiles[static_cast<size_t>(n - 1)]);
         } else {
-            auto text = readFile(options.level);
+            std::string why;
+            auto text = engine::FileSystem::Get().ReadAll(options.level, &why);
             if (!text) {
-                error = "--level " + options.level + ": cannot read the file";
+                error = "--level " + options.level + ": " + why;
                 return std::nullopt;
             }
             file = game::LevelFile::Parse(*text, options.level);

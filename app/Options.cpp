@@ -9,7 +9,8 @@ namespace app {
 namespace {
 
 bool parseInteger(const std::string& text, long long min, long long max, long long& out) {
-    if (text.empty()) return false;
+    // Digits only: strtoll would also take leading spaces and a sign.
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
     char* end = nullptr;
     errno = 0;
     const long long v = std::strtoll(text.c_str(), &end, 10);
@@ -51,7 +52,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+            // An empty value would quietly mean "none" (the default data folder, no trace).
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0 || args[i + 1].empty()) {
                 error = a + " needs a value";
                 return false;
             }

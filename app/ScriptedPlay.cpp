@@ -32,7 +32,11 @@ void ScriptedPlay::BeforeFrame(engine::Scene& scene) {
     if (!started_) {
         // The menu takes a tap once it has faded in.
         game::GameManager* gm = game::GameManager::instance();
-        auto* events = scene.FindObjectOfType<engine::EventSystem>();
+        engine::EventSystem* events = events_.get();
+        if (!events || !events->gameObject()->activeInHierarchy()) {
+            events = scene.FindObjectOfType<engine::EventSystem>();
+            events_ = events;
+        }
         if (gm && gm->GameState() == game::GameState::Menu && events &&
             events->ButtonAt({cx, cy})) {
             input.PointerDown(cx, cy);
@@ -54,7 +58,11 @@ void ScriptedPlay::BeforeFrame(engine::Scene& scene) {
         return;
     }
     if (next_ >= swipes_.size()) return;
-    engine::GameObject* reader = scene.Find("InputReader");
+    engine::GameObject* reader = reader_.get();
+    if (!reader || !reader->activeInHierarchy() || reader->name != "InputReader") {
+        reader = scene.Find("InputReader");
+        reader_ = reader;
+    }
     auto* manager = reader ? reader->GetComponent<game::InputManager>() : nullptr;
     if (!manager || !manager->ReadsPointer()) return;
     input.PointerDown(cx, cy);

@@ -3,9 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Object.h"
+
 namespace engine {
 class Scene;
-}
+class GameObject;
+class EventSystem;
+}  // namespace engine
 
 namespace app {
 
@@ -31,6 +35,9 @@ private:
     size_t next_ = 0;
     bool started_ = false;
     bool pressed_ = false;  // a press went down last frame; its release comes now
+    // Found by searching the whole scene, then kept while they last.
+    engine::Ref<engine::EventSystem> events_;
+    engine::Ref<engine::GameObject> reader_;
 };
 
 }  // namespace app

@@ -3,43 +3,38 @@
 // --autoplay` plays it. The reference is real time: game seconds simulated per wall-clock second.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
+#include <time.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/HeadlessRunner.h"
+#include "bench/BenchIterations.h"
+#include "bench/Counted.h"
+#include "bench/ScratchFolder.h"
 #include "engine/io/Log.h"
 #include "engine/io/Resources.h"
 
 namespace {
 
 size_t levelCount() {
-    const nlohmann::json list = engine::ParseJson(
-        engine::Resources::ReadText("_Configuration/Levels.json"), "Levels.json");
+    const nlohmann::json list =
+        engine::ParseJson(engine::Resources::ReadText("_Configuration/Levels.json"), "Levels.json");
     return list.at("AllLevels").size();
 }
 
-// A save folder of its own, so that a run neither reads nor moves the player's progress.
-struct ScratchFolder {
-    std::filesystem::path path;
-    ScratchFolder() {
-        path = std::filesystem::temp_directory_path() /
-               ("brickloop-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
+double cpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
-// The whole level set, one level after the other; returns its wall-clock seconds.
-double playAll(size_t count, const std::string& dataDir, double& gameSeconds, long long& frames,
-               int& won) {
+// The whole level set, one level after the other; returns its wall-clock seconds. scripts/bench
+// counts its instructions under callgrind by its name.
+BENCH_COUNTED double playAll(size_t count, const std::string& dataDir, double& gameSeconds,
+                             long long& frames, int& won) {
     gameSeconds = 0;
     frames = 0;
     won = 0;
@@ -64,14 +59,16 @@ double playAll(size_t count, const std::string& dataDir, double& gameSeconds, lo
 void BM_AutoplayAllLevels(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
     const size_t count = levelCount();
-    ScratchFolder folder;
-    double wall = 0, game = 0;
+    bench::ScratchFolder folder("autoplay");
+    double wall = 0, cpu = 0, game = 0;
     long long frames = 0;
     int won = 0;
     for (auto _ : state) {
         double g = 0;
         long long f = 0;
-        const double w = playAll(count, folder.path.string(), g, f, won);
+        const double c0 = cpuSeconds();
+        const double w = playAll(count, folder.path(), g, f, won);
+        cpu += cpuSeconds() - c0;
         wall += w;
         game += g;
         frames += f;
@@ -84,10 +81,15 @@ void BM_AutoplayAllLevels(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames) / n;
     // Simulated seconds per wall-clock second: the ratio to real time.
     state.counters["x_real_time"] = game / wall;
+    // The same on the process's CPU time, which a loaded machine disturbs less.
+    state.counters["x_real_time_cpu"] = game / cpu;
     state.counters["us_per_frame"] = 1e6 * wall / static_cast<double>(frames);
     engine::Log::SetConsoleEnabled(true);
 }
 
 }  // namespace
 
-BENCHMARK(BM_AutoplayAllLevels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AutoplayAllLevels)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::BenchIterations(3));

@@ -38,7 +38,11 @@ void VirtualCamera::LateUpdate() {
             p.z += (desired.z - p.z) * dampFraction(damping.z, dt);
         }
     }
-    auto extensions = gameObject()->GetComponents<CameraExtension>();
+    // The extensions as they are now: a callback that adds or removes one changes the next frame.
+    std::vector<CameraExtension*> extensions;
+    extensions.swap(extensions_);
+    extensions.clear();
+    gameObject()->GetComponents(extensions);
     auto run = [&](CameraStage stage) {
         for (CameraExtension* e : extensions)
             if (e->enabled()) e->PostPipelineStageCallback(*this, stage, state_, dt);
@@ -48,6 +52,7 @@ void VirtualCamera::LateUpdate() {
     run(CameraStage::Aim);
     run(CameraStage::Noise);
     run(CameraStage::Finalize);
+    extensions_.swap(extensions);
 
     transform()->SetPosition(state_.rawPosition);
     transform()->SetRotation(state_.rawOrientation);

@@ -51,6 +51,7 @@ private:
     Ref<GameObject> follow_;
     CameraState state_;
     bool placed_ = false;
+    std::vector<CameraExtension*> extensions_;  // kept from frame to frame: no allocation
 };
 
 }  // namespace engine

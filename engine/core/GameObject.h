@@ -57,6 +57,13 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
         return out;
     }
+    /// The same into `out` (emptied first), so that per-frame code can keep one list.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+    }
     /// This object and its descendants in hierarchy order (inactive ones only when asked).
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -20,6 +20,7 @@ Scene::Scene(std::string name)
 
 Scene::~Scene() {
     tearingDown_ = true;
+    if (physics_) physics_->PrepareForTeardown();
     // Everything is switched off and told it is going before anything is freed, so that handlers
     // may still look at each other.
     std::vector<GameObject*> live;

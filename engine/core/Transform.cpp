@@ -71,8 +71,11 @@ void Transform::SetRotation(const Quaternion& world) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& world, const Quaternion& rot) {
-    SetPosition(world);
-    SetRotation(rot);
+    // SetPosition then SetRotation, with one pass over the children instead of two: neither local
+    // value depends on the other.
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    localRotation_ = parent_ ? parent_->rotation().inverse() * rot : rot;
+    invalidate();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {

@@ -27,6 +27,13 @@ public:
     }
 
     std::optional<std::string> ReadAll(const std::string& path, std::string* error) override {
+        // A folder opens as a stream that reads as empty: refuse it rather than give "".
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            if (error) *error = describe("cannot read", path);
+            return std::nullopt;
+        }
         std::ifstream in(path, std::ios::binary);
         if (!in) {
             if (error) *error = describe("cannot open", path);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -113,13 +115,14 @@ Dims::Kind kindOf(const Collider& c) {
     return Dims::Box;
 }
 
-Dims dimsOf(const Collider& c, Dims::Kind kind, const Vector3& scale) {
+// `box` is the collider as a box, found once when it enters the world (null if it is none).
+Dims dimsOf(const Collider& c, Dims::Kind kind, const BoxCollider* box, const Vector3& scale) {
     Dims d;
     d.kind = kind;
     const double s[3] = {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
     switch (kind) {
         case Dims::Box:
-            if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+            if (box) {
                 const Vector3& size = box->size();
                 for (int i = 0; i < 3; ++i) d.half[i] = std::fabs(double(size[i])) * s[i] * 0.5;
             }
@@ -177,6 +180,33 @@ double volumeOf(const Dims& d) {
     return 0.0;
 }
 
+// Bullet clears every block it allocates, twice over (after malloc, and again once aligned).
+// calloc hands over the same zeroed memory in one go, and big blocks (the contact pools, megabytes
+// per world) come from the system already zero. The layout is Bullet's own: the block from the
+// system sits just before the aligned pointer, so either pair of functions frees the other's.
+void* zeroedAlignedAlloc(size_t size, int alignment) {
+    void* real = std::calloc(1, size + sizeof(void*) + size_t(alignment - 1));
+    if (!real) return nullptr;
+    void* aligned = btAlignPointer(static_cast<char*>(real) + sizeof(void*), size_t(alignment));
+    static_cast<void**>(aligned)[-1] = real;
+    return aligned;
+}
+
+void zeroedAlignedFree(void* ptr) {
+    if (ptr) std::free(static_cast<void**>(ptr)[-1]);
+}
+
+// Installed before the first world allocates anything, for the whole process.
+struct ZeroedAllocator {
+    ZeroedAllocator() {
+        static const bool installed = [] {
+            btAlignedAllocSetCustomAligned(&zeroedAlignedAlloc, &zeroedAlignedFree);
+            return true;
+        }();
+        (void)installed;
+    }
+};
+
 // The shape's placement relative to its object's position and rotation: the scaled centre.
 btTransform offsetOf(const Collider& c, const Vector3& scale) {
     return btTransform(btQuaternion::getIdentity(), bt(Vector3::Scale(scale, c.center())));
@@ -188,13 +218,16 @@ btTransform offsetOf(const Collider& c, const Vector3& scale) {
 
 struct PhysicsWorld::Impl {
     struct ColliderSlot {
-        Collider* collider = nullptr;       // null: free slot
-        uint32_t serial = 0;                // registration number; orders the callbacks
-        int body = -1;                      // the body it belongs to, or -1 (static)
-        const Transform* parent = nullptr;  // parent when its body was looked for
-        unsigned version = 0;               // transform version last taken over
-        bool dirty = false;                 // rebuilt at the next sync
-        Vector3 scale;                      // world scale it was built with
+        Collider* collider = nullptr;          // null: free slot
+        const Transform* transform = nullptr;  // the collider's own
+        const BoxCollider* box = nullptr;      // the collider, when it is a box
+        uint32_t serial = 0;                   // registration number; orders the callbacks
+        uint32_t shapeStamp = 0;               // grows when the collider's shape settings change
+        int body = -1;                         // the body it belongs to, or -1 (static)
+        const Transform* parent = nullptr;     // parent when its body was looked for
+        unsigned version = 0;                  // transform version last taken over
+        bool dirty = false;                    // rebuilt at the next sync
+        Vector3 scale;                         // world scale it was built with
         Dims::Kind kind = Dims::Box;
         // Its own Bullet object: static colliders and triggers riding on a body.
         std::unique_ptr<btCollisionShape> shape;
@@ -205,7 +238,8 @@ struct PhysicsWorld::Impl {
     };
 
     struct BodySlot {
-        Rigidbody* rb = nullptr;  // null: free slot
+        Rigidbody* rb = nullptr;         // null: free slot
+        Transform* transform = nullptr;  // the body's object's
         uint32_t serial = 0;
         std::unique_ptr<btRigidBody> body;
         std::unique_ptr<btCompoundShape> compound;
@@ -235,6 +269,15 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btHingeConstraint> constraint;
         int bodyA = -1, bodyB = -1;
         bool dirty = false;
+    };
+
+    // A trigger pair's overlap as last tested, with what it was tested on: while neither collider
+    // has moved or changed, the answer stands.
+    struct OverlapMemo {
+        unsigned version0 = 0, version1 = 0;  // the colliders' transform versions
+        uint32_t stamp0 = 0, stamp1 = 0;      // and shape stamps
+        uint32_t pass = 0;                    // the last gather that asked
+        bool overlap = false;
     };
 
     struct Pair {
@@ -281,6 +324,7 @@ struct PhysicsWorld::Impl {
         }
     };
 
+    ZeroedAllocator allocator;  // first: the members below allocate through it
     btDefaultCollisionConfiguration config;
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
@@ -303,6 +347,13 @@ struct PhysicsWorld::Impl {
     std::vector<int> pulled;
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> triggerCandidates;
     std::vector<Pair> trigPrev, trigCurr, solidPrev, solidCurr;
+    // Keyed by the two serials in the order the pair was tested.
+    std::unordered_map<uint64_t, OverlapMemo> overlapMemo;
+    // Each collider's shape, worked out once per gather.
+    std::vector<ShapeOverlap::Shape> shapeCache;
+    std::vector<uint32_t> shapePass;
+    uint32_t gatherPass = 0;
+    bool tearingDown = false;
     std::vector<Event> events;
     std::vector<Component*> scratch;
     // Scratch of a body rebuild.
@@ -318,7 +369,19 @@ struct PhysicsWorld::Impl {
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     }
 
+    void prepareForTeardown() {
+        tearingDown = true;
+        struct DropAll final : btOverlapCallback {
+            bool processOverlap(btBroadphasePair&) override { return true; }
+        } all;
+        broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&all, &dispatcher);
+        trigPrev.clear();
+        solidPrev.clear();
+        overlapMemo.clear();
+    }
+
     ~Impl() {
+        prepareForTeardown();
         for (JointSlot& j : joints) {
             dropConstraint(j);
             if (j.joint) PhysicsWorld::handle(*j.joint) = -1;
@@ -380,7 +443,7 @@ struct PhysicsWorld::Impl {
     // Wakes the bodies near a solid that goes away or moves, so that none sleeps on in the air.
     void wakeAround(const btCollisionObject& o) {
         const btBroadphaseProxy* p = o.getBroadphaseHandle();
-        if (!p || !o.hasContactResponse()) return;
+        if (!p || !o.hasContactResponse() || tearingDown) return;
         struct Waker final : btBroadphaseAabbCallback {
             bool process(const btBroadphaseProxy* q) override {
                 auto* other = static_cast<btCollisionObject*>(q->m_clientObject);
@@ -508,7 +571,7 @@ struct PhysicsWorld::Impl {
             s.version = ct.version();
             const btTransform off = offsetOf(*s.collider, s.scale);
             s.localObj = &ct == &t ? off : objInv * poseOf(ct) * off;
-            const Dims d = dimsOf(*s.collider, s.kind, s.scale);
+            const Dims d = dimsOf(*s.collider, s.kind, s.box, s.scale);
             b.shapes.push_back(makeShape(d));
             locals.push_back(s.localObj);
             volumes.push_back(volumeOf(d));
@@ -625,7 +688,7 @@ struct PhysicsWorld::Impl {
         s.parent = t.parent();
         const bool trigger = c.isTrigger();
         if (s.body >= 0 && !trigger) return;  // part of its body's shape
-        s.shape = makeShape(dimsOf(c, s.kind, s.scale));
+        s.shape = makeShape(dimsOf(c, s.kind, s.box, s.scale));
         s.offset = offsetOf(c, s.scale);
         s.object = std::make_unique<btCollisionObject>();
         btCollisionObject& o = *s.object;
@@ -750,7 +813,7 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < bodies.size(); ++i) {
             BodySlot& b = bodies[i];
             if (!b.rb || b.dirty || !b.body) continue;
-            const Transform& t = *b.rb->transform();
+            const Transform& t = *b.transform;
             if (t.version() == b.version) continue;
             b.version = t.version();
             if (t.lossyScale() != b.scale) {
@@ -768,7 +831,7 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; i < colliders.size(); ++i) {
             ColliderSlot& s = colliders[i];
             if (!s.collider || s.dirty) continue;
-            const Transform& t = *s.collider->transform();
+            const Transform& t = *s.transform;
             if (t.version() == s.version) continue;
             s.version = t.version();
             if (t.parent() != s.parent) {
@@ -785,9 +848,9 @@ struct PhysicsWorld::Impl {
                     markBody(s.body);
                     continue;
                 }
-                if (&t == b.rb->transform()) continue;  // moves with its body
-                const btTransform rel = poseOf(*b.rb->transform()).inverse() * poseOf(t) *
-                                        offsetOf(*s.collider, s.scale);
+                if (&t == b.transform) continue;  // moves with its body
+                const btTransform rel =
+                    poseOf(*b.transform).inverse() * poseOf(t) * offsetOf(*s.collider, s.scale);
                 if (nearlyEqual(rel, s.localObj)) continue;
                 s.localObj = rel;
                 if (s.object)
@@ -864,7 +927,7 @@ struct PhysicsWorld::Impl {
                 body.getInterpolationWorldTransform().setBasis(b.heldBasis);
                 body.setAngularVelocity(btVector3(0, 0, 0));
             }
-            Transform& t = *b.rb->transform();
+            Transform& t = *b.transform;
             const btTransform obj = b.compoundShape ? body.getWorldTransform() * b.principalInv
                                                     : body.getWorldTransform();
             if (held)
@@ -876,10 +939,9 @@ struct PhysicsWorld::Impl {
         // Taken over only now: a parent pulled after its child moves the child too.
         for (int i : pulled) {
             BodySlot& b = bodies[size_t(i)];
-            b.version = b.rb->transform()->version();
+            b.version = b.transform->version();
             for (int c : b.colliders)
-                colliders[size_t(c)].version =
-                    colliders[size_t(c)].collider->transform()->version();
+                colliders[size_t(c)].version = colliders[size_t(c)].transform->version();
         }
     }
 
@@ -917,9 +979,10 @@ struct PhysicsWorld::Impl {
     }
 
     ShapeOverlap::Shape shapeOf(int slot) const {
-        const Collider& c = *colliders[size_t(slot)].collider;
-        const Transform& t = *c.transform();
-        const Dims d = dimsOf(c, colliders[size_t(slot)].kind, t.lossyScale());
+        const ColliderSlot& cs = colliders[size_t(slot)];
+        const Collider& c = *cs.collider;
+        const Transform& t = *cs.transform;
+        const Dims d = dimsOf(c, cs.kind, cs.box, t.lossyScale());
         ShapeOverlap::Shape s;
         s.kind = d.kind == Dims::Box      ? ShapeOverlap::Shape::Box
                  : d.kind == Dims::Sphere ? ShapeOverlap::Shape::Sphere
@@ -953,22 +1016,54 @@ struct PhysicsWorld::Impl {
         return b.solids.data();
     }
 
+    const ShapeOverlap::Shape& cachedShape(int slot) {
+        if (shapePass.size() < colliders.size()) {
+            shapePass.resize(colliders.size(), 0);
+            shapeCache.resize(colliders.size());
+        }
+        if (shapePass[size_t(slot)] != gatherPass) {
+            shapeCache[size_t(slot)] = shapeOf(slot);
+            shapePass[size_t(slot)] = gatherPass;
+        }
+        return shapeCache[size_t(slot)];
+    }
+
+    // The exact overlap test of a trigger pair, skipped while neither collider has moved or
+    // changed since the pair was last tested.
+    bool overlaps(int c0, int c1) {
+        const ColliderSlot& s0 = colliders[size_t(c0)];
+        const ColliderSlot& s1 = colliders[size_t(c1)];
+        const unsigned v0 = s0.transform->version(), v1 = s1.transform->version();
+        OverlapMemo& m = overlapMemo[(uint64_t(s0.serial) << 32) | s1.serial];
+        if (m.pass == 0 || m.version0 != v0 || m.version1 != v1 || m.stamp0 != s0.shapeStamp ||
+            m.stamp1 != s1.shapeStamp) {
+            m.version0 = v0;
+            m.version1 = v1;
+            m.stamp0 = s0.shapeStamp;
+            m.stamp1 = s1.shapeStamp;
+            m.overlap = ShapeOverlap::Overlap(cachedShape(c0), cachedShape(c1), kTriggerDepth);
+        }
+        m.pass = gatherPass;
+        return m.overlap;
+    }
+
     void gather() {
         trigCurr.clear();
         solidCurr.clear();
+        if (++gatherPass == 0) ++gatherPass;  // 0 marks a memo never tested
         // Trigger pairs: the broadphase's candidates, tested on the shapes where they stand now.
         for (const auto& [o0, o1] : triggerCandidates) {
             int n0 = 0, n1 = 0, s0 = -1, s1 = -1;
             const int* c0 = collidersOf(o0, n0, s0);
             const int* c1 = collidersOf(o1, n1, s1);
-            for (int i = 0; i < n0; ++i) {
-                const ShapeOverlap::Shape a = shapeOf(c0[i]);
+            for (int i = 0; i < n0; ++i)
                 for (int j = 0; j < n1; ++j)
-                    if (ShapeOverlap::Overlap(a, shapeOf(c1[j]), kTriggerDepth))
-                        addPair(trigCurr, c0[i], c1[j], btVector3(0, 0, 0));
-            }
+                    if (overlaps(c0[i], c1[j])) addPair(trigCurr, c0[i], c1[j], btVector3(0, 0, 0));
         }
         triggerCandidates.clear();
+        // Pairs the broadphase no longer offers are forgotten.
+        for (auto it = overlapMemo.begin(); it != overlapMemo.end();)
+            it = it->second.pass == gatherPass ? std::next(it) : overlapMemo.erase(it);
         // Solid pairs: Bullet's contact points.
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
@@ -1146,7 +1241,7 @@ struct PhysicsWorld::Impl {
             const int layer = c.gameObject()->layer;
             if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) return;
             const Transform& t = *c.transform();
-            const Dims d = dimsOf(c, s.kind, t.lossyScale());
+            const Dims d = dimsOf(c, s.kind, s.box, t.lossyScale());
             const Vector3 center = t.TransformPoint(c.center());
             ShapeRaycast::Hit h;
             bool got = false;
@@ -1243,6 +1338,10 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     return impl_->raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
+void PhysicsWorld::PrepareForTeardown() {
+    impl_->prepareForTeardown();
+}
+
 Vector3 PhysicsWorld::gravity() const {
     return impl_->gravity;
 }
@@ -1285,6 +1384,8 @@ void PhysicsWorld::addCollider(Collider& c) {
     Impl::ColliderSlot& s = w.colliders[size_t(i)];
     s = Impl::ColliderSlot{};
     s.collider = &c;
+    s.transform = c.transform();
+    s.box = dynamic_cast<const BoxCollider*>(&c);
     s.kind = kindOf(c);
     s.serial = w.nextSerial++;
     c.handle_ = i;
@@ -1315,6 +1416,7 @@ void PhysicsWorld::colliderChanged(Collider& c) {
     const int i = c.handle_;
     if (i < 0) return;
     Impl& w = *impl_;
+    ++w.colliders[size_t(i)].shapeStamp;
     w.markCollider(i);
     if (const int b = w.colliders[size_t(i)].body; b >= 0) w.markBody(b);
 }
@@ -1339,6 +1441,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     Impl::BodySlot& b = w.bodies[size_t(i)];
     b = Impl::BodySlot{};
     b.rb = &rb;
+    b.transform = rb.transform();
     b.serial = w.nextSerial++;
     rb.handle_ = i;
     w.markBody(i);

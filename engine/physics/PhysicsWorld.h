@@ -44,6 +44,10 @@ public:
                  float maxDistance, int layerMask,
                  QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
 
+    /// The scene is being torn down: every contact pair goes at once, as removing objects one by
+    /// one would search the whole pair list for each. Queries still work; steps no longer come.
+    void PrepareForTeardown();
+
     /// (0, -9.81, 0) unless changed.
     Vector3 gravity() const;
     void SetGravity(const Vector3& g);

@@ -94,6 +94,8 @@ double segmentSegment(const D3& p1, const D3& q1, const D3& p2, const D3& q2) {
 // the nearest point; a segment that passes through the box is at distance zero.
 double segmentBox(const D3& a, const D3& b, const Shape& box) {
     const D3 ab = sub(b, a);
+    // A point (a sphere's centre): every probe of the search below would land on it.
+    if (ab[0] == 0 && ab[1] == 0 && ab[2] == 0) return pointBox(a, box);
     // Does the segment cross the box? (slab test in the box's frame)
     {
         const D3 o = sub(a, make(box.center));
@@ -138,8 +140,21 @@ double segmentBox(const D3& a, const D3& b, const Shape& box) {
 
 // Separating axes of two boxes: they overlap only if every axis shows more than `depth` of
 // overlap.
+bool aligned(const Shape& s) {
+    return s.axes[0][0] == 1 && s.axes[0][1] == 0 && s.axes[0][2] == 0 && s.axes[1][0] == 0 &&
+           s.axes[1][1] == 1 && s.axes[1][2] == 0 && s.axes[2][0] == 0 && s.axes[2][1] == 0 &&
+           s.axes[2][2] == 1;
+}
+
 bool boxBox(const Shape& a, const Shape& b, double depth) {
     const D3 t = sub(make(b.center), make(a.center));
+    // Both boxes on the world axes (bricks on the grid): every axis below is one of the three
+    // world axes, where the sums reduce exactly to the half sizes.
+    if (aligned(a) && aligned(b)) {
+        for (int i = 0; i < 3; ++i)
+            if (std::fabs(t[i]) - a.half[i] - b.half[i] > -depth) return false;
+        return true;
+    }
     D3 axes[15];
     int n = 0;
     for (int i = 0; i < 3; ++i) axes[n++] = axisOf(a, i);

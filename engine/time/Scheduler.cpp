@@ -78,57 +78,74 @@ bool Scheduler::due(const Entry& e) const {
     }
 }
 
+size_t Scheduler::find(unsigned long long id) const {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                                     [](const Entry& e, unsigned long long v) { return e.id < v; });
+    return it != entries_.end() && it->id == id ? static_cast<size_t>(it - entries_.begin())
+                                                : entries_.size();
+}
+
 void Scheduler::ResumeDue() {
+    // The lists are taken out while they are used: a routine may start others, never this pass.
     std::vector<unsigned long long> ids;
+    ids.swap(dueIds_);
+    ids.clear();
     for (const Entry& e : entries_)
         if (due(e)) ids.push_back(e.id);
     for (unsigned long long id : ids) {
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].id != id) continue;
-            if (due(entries_[i])) resume(i);
-            break;
-        }
+        const size_t i = find(id);
+        if (i < entries_.size() && due(entries_[i])) resume(i);
     }
+    dueIds_.swap(ids);
 
     // Delayed calls, earliest first; a call made now for "now" waits for the next pass.
     std::vector<size_t> dueCalls;
+    dueCalls.swap(dueCalls_);
+    dueCalls.clear();
     for (size_t i = 0; i < calls_.size(); ++i)
-        if (!calls_[i].cancelled && time_.time + kTimeEpsilon >= calls_[i].at) dueCalls.push_back(i);
+        if (!calls_[i].cancelled && time_.time + kTimeEpsilon >= calls_[i].at)
+            dueCalls.push_back(i);
     std::sort(dueCalls.begin(), dueCalls.end(), [&](size_t a, size_t b) {
         return calls_[a].at != calls_[b].at ? calls_[a].at < calls_[b].at
                                             : calls_[a].order < calls_[b].order;
     });
     std::vector<unsigned long long> orders;
+    orders.swap(dueOrders_);
+    orders.clear();
     for (size_t i : dueCalls) orders.push_back(calls_[i].order);
+    dueCalls_.swap(dueCalls);
     for (unsigned long long order : orders) {
-        for (auto& c : calls_) {
-            if (c.order != order) continue;
-            if (!c.cancelled && c.owner) {
-                c.cancelled = true;
-                auto fn = std::move(c.call);
-                fn();  // may add calls; `c` is not used after this
-            }
-            break;
+        // Calls stay in the order they were made (their order numbers grow).
+        const auto it =
+            std::lower_bound(calls_.begin(), calls_.end(), order,
+                             [](const Call& c, unsigned long long v) { return c.order < v; });
+        if (it == calls_.end() || it->order != order) continue;
+        Call& c = *it;
+        if (!c.cancelled && c.owner) {
+            c.cancelled = true;
+            auto fn = std::move(c.call);
+            fn();  // may add calls; `c` is not used after this
         }
     }
+    dueOrders_.swap(orders);
     compact();
 }
 
 void Scheduler::ResumeEndOfFrame() {
     std::vector<unsigned long long> ids;
+    ids.swap(dueIds_);
+    ids.clear();
     for (const Entry& e : entries_)
         if (e.handle && !e.cancelled && !e.running &&
             e.handle.promise().kind == WaitKind::EndOfFrame)
             ids.push_back(e.id);
     for (unsigned long long id : ids) {
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].id != id) continue;
-            Entry& e = entries_[i];
-            if (e.handle && !e.cancelled && e.handle.promise().kind == WaitKind::EndOfFrame)
-                resume(i);
-            break;
-        }
+        const size_t i = find(id);
+        if (i == entries_.size()) continue;
+        Entry& e = entries_[i];
+        if (e.handle && !e.cancelled && e.handle.promise().kind == WaitKind::EndOfFrame) resume(i);
     }
+    dueIds_.swap(ids);
     compact();
 }
 

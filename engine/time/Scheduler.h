@@ -59,12 +59,17 @@ private:
     void resume(size_t index);
     bool due(const Entry& e) const;
     void compact();
+    /// The entry with this id, or entries_.size(). Entries stay in the order of their ids.
+    size_t find(unsigned long long id) const;
 
     const TimeState& time_;
     std::vector<Entry> entries_;
     std::vector<Call> calls_;
     unsigned long long nextId_ = 1;
     int depth_ = 0;  // > 0 while a routine runs; entries are then only marked, never erased
+    // Lists of one pass, kept so that a frame allocates nothing once they have grown.
+    std::vector<unsigned long long> dueIds_, dueOrders_;
+    std::vector<size_t> dueCalls_;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "engine/core/Scene.h"
 
@@ -29,19 +28,78 @@ Vector2 Canvas::size() const {
     return {screen.x / s, screen.y / s};
 }
 
+namespace {
+
+// Every canvas in existence, in any scene: the draw order is found from these few instead of a
+// walk over the whole scene, which the renderer and the event system would pay every frame.
+std::vector<Canvas*>& allCanvases() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+// The chain of objects from the root down to `go`.
+void pathOf(const GameObject& go, std::vector<const GameObject*>& path) {
+    path.clear();
+    for (const Transform* t = &go.transform(); t; t = t->parent()) path.push_back(t->gameObject());
+    std::reverse(path.begin(), path.end());
+}
+
+int siblingIndex(const Scene& scene, const GameObject& go) {
+    if (const Transform* p = go.transform().parent()) {
+        const auto& c = p->children();
+        return static_cast<int>(std::find(c.begin(), c.end(), &go.transform()) - c.begin());
+    }
+    const auto& roots = scene.roots();
+    return static_cast<int>(std::find(roots.begin(), roots.end(), &go) - roots.begin());
+}
+
+// Whether `a` comes before `b` in a pre-order walk of the scene.
+bool comesBefore(const Scene& scene, const GameObject& a, const GameObject& b) {
+    static std::vector<const GameObject*> pa, pb;
+    pathOf(a, pa);
+    pathOf(b, pb);
+    size_t i = 0;
+    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+    if (i == pa.size() || i == pb.size()) return pa.size() < pb.size();  // an ancestor first
+    return siblingIndex(scene, *pa[i]) < siblingIndex(scene, *pb[i]);
+}
+
+}  // namespace
+
+Canvas::Canvas() {
+    allCanvases().push_back(this);
+}
+
+Canvas::Canvas(const Canvas& o)
+    : Behaviour(o), referenceResolution(o.referenceResolution), sortingOrder(o.sortingOrder) {
+    allCanvases().push_back(this);
+}
+
+Canvas::~Canvas() {
+    auto& all = allCanvases();
+    all.erase(std::find(all.begin(), all.end(), this));
+}
+
 std::vector<Canvas*> Canvas::AllInDrawOrder(const Scene& scene) {
     std::vector<Canvas*> out;
-    // Pre-order over active objects; a branch ends at its first canvas, since nested canvases
-    // are drawn as part of it.
-    std::function<void(const GameObject&)> walk = [&](const GameObject& go) {
-        if (!go.activeInHierarchy()) return;
-        if (Canvas* c = go.GetComponent<Canvas>()) {
-            if (c->enabled()) out.push_back(c);
-            return;
-        }
-        for (const Transform* child : go.transform().children()) walk(*child->gameObject());
-    };
-    for (const GameObject* root : scene.roots()) walk(*root);
+    // As a pre-order walk over active objects would find them, where a branch ends at its first
+    // canvas (nested canvases are drawn as part of it): the first canvas of an active object of
+    // this scene, enabled, with no canvas on the objects above it.
+    for (Canvas* c : allCanvases()) {
+        const GameObject* go = c->gameObject();
+        if (!go || go->scene() != &scene || go->isTemplate() || !go->activeInHierarchy() ||
+            go->GetComponent<Canvas>() != c || !c->enabled())
+            continue;
+        bool nested = false;
+        for (const Transform* t = go->transform().parent(); t && !nested; t = t->parent())
+            nested = t->gameObject()->GetComponent<Canvas>() != nullptr;
+        if (!nested) out.push_back(c);
+    }
+    // Hierarchy order (insertion sort: there are a handful), then by sorting order.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i;
+             j > 0 && comesBefore(scene, *out[j]->gameObject(), *out[j - 1]->gameObject()); --j)
+            std::swap(out[j], out[j - 1]);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });

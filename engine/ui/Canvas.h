@@ -22,6 +22,10 @@ public:
     /// Canvases are drawn (and hit) in ascending order; equal orders keep hierarchy order.
     int sortingOrder = 0;
 
+    Canvas();
+    Canvas(const Canvas& o);
+    ~Canvas() override;
+
     /// Screen size in pixels, as the front end reported it.
     Vector2 screenSize() const;
     /// Screen pixels per reference pixel. A screen of no size (a minimised window) counts as the

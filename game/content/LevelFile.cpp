@@ -20,6 +20,9 @@ std::string trimRight(std::string s) {
     return s;
 }
 
+// What separates the words of a header line (as the stream reading its words sees it).
+constexpr const char* kSpace = " \t\r\v\f";
+
 bool known(char c) { return c == '.' || c == '#' || c == '~' || c == 'S' || c == 'W'; }
 
 }  // namespace
@@ -55,7 +58,17 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& name) {
             std::istringstream words(line);
             std::string key;
             words >> key;
+            // Where the key's value starts, for the title's text and for the columns of messages
+            // (the key may be indented).
+            const size_t keyAt = line.find_first_not_of(kSpace);
+            const size_t keyEnd = keyAt == std::string::npos ? line.size() : keyAt + key.size();
+            const size_t valueAt = line.find_first_not_of(kSpace, keyEnd);
+            const int valueColumn =
+                static_cast<int>(valueAt == std::string::npos ? keyEnd + 1 : valueAt) + 1;
             if (key == "map") {
+                if (valueAt != std::string::npos)
+                    refuse(name, lineNo, valueColumn,
+                           "\"map\" stands alone; the map starts on the next line");
                 inMap = true;
                 mapLine = lineNo;
                 continue;
@@ -64,9 +77,9 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& name) {
                 long long n = 0;
                 std::string rest;
                 if (!(words >> n) || (words >> rest))
-                    refuse(name, lineNo, 8, "\"bricks\" takes one whole number");
+                    refuse(name, lineNo, valueColumn, "\"bricks\" takes one whole number");
                 if (n < kMinBricks || n > kMaxBricks)
-                    refuse(name, lineNo, 8,
+                    refuse(name, lineNo, valueColumn,
                            "brick count " + std::to_string(n) + " is out of range (" +
                                std::to_string(kMinBricks) + " to " + std::to_string(kMaxBricks) +
                                ")");
@@ -75,13 +88,14 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& name) {
                 continue;
             }
             if (key == "title") {
-                const size_t at = line.find_first_not_of(" \t", 5);
-                if (at == std::string::npos) refuse(name, lineNo, 6, "\"title\" needs a text");
-                level.title = line.substr(at);
+                if (valueAt == std::string::npos)
+                    refuse(name, lineNo, static_cast<int>(keyEnd) + 1, "\"title\" needs a text");
+                level.title = line.substr(valueAt);
                 haveTitle = true;
                 continue;
             }
-            refuse(name, lineNo, 1, "unknown header \"" + key + "\" (bricks, title, map)");
+            refuse(name, lineNo, 1,
+                   "unknown header \"" + engine::Printable(key) + "\" (bricks, title, map)");
         }
         if (line.empty()) {
             // Blank lines may only end the file.
@@ -96,7 +110,7 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& name) {
             const char ch = line[c];
             if (!known(ch))
                 refuse(name, lineNo, static_cast<int>(c) + 1,
-                       std::string("unknown map character '") + ch +
+                       "unknown map character '" + engine::Printable(std::string(1, ch)) +
                            "' (. floor, # obstacle, ~ void, S start, W wall)");
             if (ch == 'S') {
                 if (++starts == 2)

@@ -28,12 +28,19 @@ public:
     template <class T>
     static std::unique_ptr<T> Load() {
         for (const engine::Resources::JsonAsset& asset : LoadFolder())
-            if (AssetType(asset) == TypeName<T>()) {
-                auto config = std::make_unique<T>();
-                config->ReadAsset(asset);
-                return config;
-            }
+            if (std::unique_ptr<T> config = FromAsset<T>(asset)) return config;
         return nullptr;
+    }
+
+    /// The asset of type T that one parsed file holds, or nothing when it holds another class.
+    /// Refuses a file the way Load does. Needs no scene, except for the classes whose fields are
+    /// objects of the scene (the level list builds its level templates in the active scene).
+    template <class T>
+    static std::unique_ptr<T> FromAsset(const engine::Resources::JsonAsset& asset) {
+        if (AssetType(asset) != TypeName<T>()) return nullptr;
+        auto config = std::make_unique<T>();
+        config->ReadAsset(asset);
+        return config;
     }
 
     /// The first asset of the named class, when that class is a configuration class.
@@ -48,12 +55,8 @@ public:
         /// The asset at `path` (the file path + ".json"), if it is of type T.
         std::unique_ptr<T> Complete() const {
             const std::string file = path + ".json";
-            engine::Resources::JsonAsset asset{
-                file, engine::ParseJson(engine::Resources::ReadText(file), file)};
-            if (AssetType(asset) != TypeName<T>()) return nullptr;
-            auto config = std::make_unique<T>();
-            config->ReadAsset(asset);
-            return config;
+            return FromAsset<T>(engine::Resources::JsonAsset{
+                file, engine::ParseJson(engine::Resources::ReadText(file), file)});
         }
     };
     template <class T>

@@ -21,17 +21,24 @@ public:
     template <class T>
     static T ReadPlayerProgress() {
         if (std::optional<std::string> content = ReadSaveText()) {
-            const std::string json = Encryptor::DecryptBase64(*content);
-            if (!json.empty()) {
-                const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
-                if (!parsed.is_discarded())
-                    if (std::optional<T> record = T::FromJson(parsed)) return *record;
-            }
+            if (std::optional<T> record = DecodeSaveText<T>(*content)) return *record;
             ReportUnreadable();
         }
         T fresh{};
         SavePlayerProgress(fresh);
         return fresh;
+    }
+
+    /// The record that a save file's content holds, or nothing when it holds none. Touches no
+    /// file: ReadPlayerProgress reads the file through it, and checks of a file's content can
+    /// use it alone.
+    template <class T>
+    static std::optional<T> DecodeSaveText(const std::string& content) {
+        const std::string json = Encryptor::DecryptBase64(content);
+        if (json.empty()) return std::nullopt;
+        const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
+        if (parsed.is_discarded()) return std::nullopt;
+        return T::FromJson(parsed);
     }
 
     /// Replaces the file with the record as a whole: until the new content is complete the old

@@ -1,5 +1,7 @@
 #include "tools/solver/Board.h"
 
+#include <algorithm>
+
 #include "engine/core/Errors.h"
 
 namespace tools {
@@ -91,6 +93,50 @@ int Board::Capacity(const WallBits& walls) const {
     if (xmax < xmin) return 0;  // no wall at all: nothing to measure
     const float xSize = xmax - xmin, zSize = zmax - zmin;
     return static_cast<int>((zSize * xSize) * kBallsPerSquare);
+}
+
+PourSpot Board::Pour(const WallBits& walls, int tower) const {
+    int cmin = width_, cmax = -1, rmin = height_, rmax = -1;
+    for (int cell = 0; cell < cells(); ++cell) {
+        if (!walls.test(cell)) continue;
+        cmin = std::min(cmin, column(cell));
+        cmax = std::max(cmax, column(cell));
+        rmin = std::min(rmin, row(cell));
+        rmax = std::max(rmax, row(cell));
+    }
+    if (cmax < 0) return {};
+    auto blocked = [&](int cell) { return walls.test(cell) || obstacle_[cell] || cell == tower; };
+
+    // The centre in half cells: an odd sum puts it on the edge between two columns (rows).
+    const int c0 = (cmin + cmax) / 2, c1 = (cmin + cmax + 1) / 2;
+    const int r0 = (rmin + rmax) / 2, r1 = (rmin + rmax + 1) / 2;
+    const int under[] = {r0 * width_ + c0, r0 * width_ + c1, r1 * width_ + c0, r1 * width_ + c1};
+    for (int cell : under)
+        if (blocked(cell)) return {};
+
+    // The region of free cells round the centre; reaching the map's edge or a cell without
+    // floor lets the balls out into the water.
+    std::vector<bool> seen(static_cast<size_t>(cells()), false);
+    std::vector<int> open{under[0]};
+    seen[static_cast<size_t>(under[0])] = true;
+    int region = 0;
+    while (!open.empty()) {
+        const int cell = open.back();
+        open.pop_back();
+        ++region;
+        if (void_[cell]) return {};
+        for (Swipe s : kAllSwipes) {
+            const int next = Next(cell, s);
+            if (next < 0) return {};
+            if (seen[static_cast<size_t>(next)] || blocked(next)) continue;
+            seen[static_cast<size_t>(next)] = true;
+            open.push_back(next);
+        }
+    }
+    // Free cells that touch each other share the region; checked all the same.
+    for (int cell : under)
+        if (!seen[static_cast<size_t>(cell)]) return {};
+    return {true, region};
 }
 
 }  // namespace tools

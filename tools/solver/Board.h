@@ -27,6 +27,15 @@ struct SlidePlan {
     bool intoWater = false;
 };
 
+/// Where the balls pour once the wall has closed: the centre of the wall pieces' extent.
+struct PourSpot {
+    /// Every cell under the centre is free and lies in a region that the wall, the obstacles
+    /// and the standing tower close off from the water: the balls stay in the enclosure.
+    bool inside = false;
+    /// The cells of that region (floor all of them); 0 when the balls pour outside.
+    int interiorCells = 0;
+};
+
 /// The fixed part of a level on its grid: size, obstacles, pre-laid wall, start, brick budget.
 /// Cells are numbered row-major, row 0 northernmost, as in the level file.
 class Board {
@@ -56,6 +65,10 @@ public:
     /// Balls trapped by the wall `walls`: the extent between the outermost piece centres along x
     /// and z, times two per square unit, truncated in single precision as the game does.
     int Capacity(const WallBits& walls) const;
+    /// Where the balls of the wall `walls` pour, with the tower standing on `tower` (the cell the
+    /// closing slide ended on; -1 for none). A centre on a cell edge or corner needs every cell
+    /// it touches free.
+    PourSpot Pour(const WallBits& walls, int tower) const;
     /// The world centre of a cell (x East, z North).
     int worldX(int cell) const { return worldX0_ + column(cell); }
     int worldZ(int cell) const { return worldZ0_ - row(cell); }

@@ -79,7 +79,10 @@ SwipeResult GridGame::Play(Swipe swipe) {
     result.length = laid;
     result.changed = true;
     outcome_ = result.outcome;
-    if (outcome_ == Outcome::Won) ballsTrapped_ = board_->Capacity(walls_);
+    if (outcome_ == Outcome::Won) {
+        ballsTrapped_ = board_->Capacity(walls_);
+        pour_ = board_->Pour(walls_, position_);
+    }
     return result;
 }
 

@@ -48,6 +48,8 @@ public:
     Outcome outcome() const { return outcome_; }
     /// The capacity of the closed wall once the level is won; 0 before.
     int ballsTrapped() const { return ballsTrapped_; }
+    /// Where the balls pour once the level is won; nothing inside before.
+    const PourSpot& pour() const { return pour_; }
     /// Slides that an undo could still take back.
     int undoableSlides() const { return static_cast<int>(stack_.size()); }
 
@@ -65,6 +67,7 @@ private:
     std::vector<Slide> stack_;
     Outcome outcome_ = Outcome::Playing;
     int ballsTrapped_ = 0;
+    PourSpot pour_;
 };
 
 }  // namespace tools

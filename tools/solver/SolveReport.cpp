@@ -19,11 +19,15 @@ std::string SolveReportLine(const std::string& file, const game::LevelFile& leve
         line["swipes"] = result.swipes.size();
         line["bricksUsed"] = result.bricksUsed;
         line["ballsTrapped"] = result.ballsTrapped;
+        line["pourInside"] = result.pourInside;
+        line["interiorCells"] = result.interiorCells;
     } else {
         line["solution"] = nullptr;
         line["swipes"] = nullptr;
         line["bricksUsed"] = nullptr;
         line["ballsTrapped"] = nullptr;
+        line["pourInside"] = nullptr;
+        line["interiorCells"] = nullptr;
     }
     line["bricks"] = level.bricks;
     line["states"] = result.states;
@@ -48,8 +52,8 @@ std::string SolveErrorLine(const std::string& file, const std::string& error) {
 
 std::string SolveTableHeader() {
     return "| # | File | Title | Bricks | Shortest solution | Swipes | Bricks used | Balls trapped "
-           "| Dead ends (nearest) |\n"
-           "|---|---|---|---|---|---|---|---|---|";
+           "| Pours inside (cells) | Dead ends (nearest) |\n"
+           "|---|---|---|---|---|---|---|---|---|---|";
 }
 
 std::string SolveTableRow(int number, const std::string& file, const game::LevelFile& level,
@@ -61,10 +65,12 @@ std::string SolveTableRow(int number, const std::string& file, const game::Level
     if (result.solvable) {
         row += "`" + SwipesToText(result.swipes) + "` | " + std::to_string(result.swipes.size()) +
                " | " + std::to_string(result.bricksUsed) + " | " +
-               std::to_string(result.ballsTrapped) + " | ";
+               std::to_string(result.ballsTrapped) + " | " +
+               (result.pourInside ? "yes (" + std::to_string(result.interiorCells) + ")" : "no") +
+               " | ";
     } else {
-        row +=
-            result.limitHit ? "unknown (state limit) | - | - | - | " : "unsolvable | - | - | - | ";
+        row += result.limitHit ? "unknown (state limit) | - | - | - | - | "
+                               : "unsolvable | - | - | - | - | ";
     }
     row += std::to_string(result.deadEnds);
     if (result.nearestDeadEnd >= 0) row += " (" + std::to_string(result.nearestDeadEnd) + ")";

@@ -9,18 +9,18 @@ namespace tools {
 
 /// One level's verdict as one JSON line:
 /// {"file":..,"title":..,"solvable":true|false|null,"solution":"E S W","swipes":3,
-///  "bricksUsed":..,"ballsTrapped":..,"states":..,"deadEnds":..,"nearestDeadEnd":..,
-///  "shortestSolutions":..,"limitHit":false}
-/// Without a solution, solution, swipes, bricksUsed and ballsTrapped are null; so is
-/// nearestDeadEnd without a dead end. `milliseconds` < 0 leaves the time out.
+///  "bricksUsed":..,"ballsTrapped":..,"pourInside":..,"interiorCells":..,"states":..,
+///  "deadEnds":..,"nearestDeadEnd":..,"shortestSolutions":..,"limitHit":false}
+/// Without a solution, solution, swipes, bricksUsed, ballsTrapped, pourInside and interiorCells
+/// are null; so is nearestDeadEnd without a dead end. `milliseconds` < 0 leaves the time out.
 std::string SolveReportLine(const std::string& file, const game::LevelFile& level,
                             const SolveResult& result, double milliseconds = -1.0);
 
 /// A level that could not be read: {"file":..,"error":..,"solvable":null}.
 std::string SolveErrorLine(const std::string& file, const std::string& error);
 
-/// The Markdown table header and one row: | # | Title | Bricks | Swipes | Balls | Solution |
-/// Dead ends | ...
+/// The Markdown table header and one row: | # | File | Title | Bricks | Shortest solution |
+/// Swipes | Bricks used | Balls trapped | Pours inside (cells) | Dead ends (nearest) |
 std::string SolveTableHeader();
 std::string SolveTableRow(int number, const std::string& file, const game::LevelFile& level,
                           const SolveResult& result);

@@ -138,11 +138,19 @@ SolveResult Solve(const Board& board, const SolveLimits& limits) {
                     if (winDepth >= 0 && winDepth < depth + 1) continue;
                     result.shortestSolutions = addSaturating(result.shortestSolutions, paths[i]);
                     const int balls = board.Capacity(next);
-                    if (winDepth < 0 || balls > result.ballsTrapped) {
+                    const PourSpot pour = board.Pour(next, plan.target);
+                    // Balls that spill over the island would spoil the win: a pour inside comes
+                    // before any number of balls.
+                    const bool better =
+                        winDepth < 0 || (pour.inside && !result.pourInside) ||
+                        (pour.inside == result.pourInside && balls > result.ballsTrapped);
+                    if (better) {
                         winDepth = depth + 1;
                         winFrom = static_cast<std::int32_t>(i);
                         winSwipe = swipe;
                         result.ballsTrapped = balls;
+                        result.pourInside = pour.inside;
+                        result.interiorCells = pour.interiorCells;
                         result.bricksUsed = next.count() - board.prelaidCount();
                     }
                     continue;

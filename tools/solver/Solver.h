@@ -23,15 +23,18 @@ struct SolveLimits {
 /// The search's findings. A position is the character's cell with the wall standing; the brick
 /// count follows from the wall. Lost and won positions end a line of play and are not counted.
 struct SolveResult {
-    /// A winning sequence was found; `swipes` is a shortest one: of the shortest, the one that
-    /// traps the most balls, and of those the first the search meets (it tries North, East,
-    /// West, South in turn).
+    /// A winning sequence was found; `swipes` is a shortest one: of the shortest, one whose balls
+    /// pour inside the closed wall if any does, of those the one that traps the most balls, and
+    /// of those the first the search meets (it tries North, East, West, South in turn).
     bool solvable = false;
     /// The search stopped at `maxStates`. Without a solution the level's fate is then unknown.
     bool limitHit = false;
     std::vector<Swipe> swipes;
     int bricksUsed = 0;
     int ballsTrapped = 0;
+    /// The balls of `swipes` pour inside the closed wall, into a region of `interiorCells` cells.
+    bool pourInside = false;
+    int interiorCells = 0;
     /// Distinct positions reached, the start included.
     std::size_t states = 0;
     /// Positions where every swipe either loses, changes nothing or is an undo: only taking a

@@ -26,7 +26,7 @@ TEST(LevelFile, ParsesHeaderAndMapAndPlacesTheMapAroundTheCameraAxis) {
 // Each malformed file and the exact message it is refused with (file:line:column: what).
 TEST(LevelFile, RefusesMalformedFilesNamingFileLineAndColumn) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     };
     const Case cases[] = {
@@ -44,6 +44,37 @@ TEST(LevelFile, RefusesMalformedFilesNamingFileLineAndColumn) {
         {"bricks 3\ncolour red\n", "bad.txt:2:1: unknown header \"colour\" (bricks, title, map)"},
         {"title a\nbricks 3\nmap\nS.\n\n..\n", "bad.txt:5:1: blank line inside the map"},
         {"", "bad.txt:1:1: missing \"bricks N\" before the map"},
+        // Bytes that cannot be shown are written as \xNN: a NUL would cut the message short.
+        {std::string("title a\nbricks 5\nmap\n.S.\n.\0.\n", 28),
+         "bad.txt:5:2: unknown map character '\\x00' (. floor, # obstacle, ~ void, S start, W "
+         "wall)"},
+        {"title a\nbricks 5\nmap\nS\t.\n",
+         "bad.txt:4:2: unknown map character '\\x09' (. floor, # obstacle, ~ void, S start, W "
+         "wall)"},
+        {"\x7ftitle a\n", "bad.txt:1:1: unknown header \"\\x7ftitle\" (bricks, title, map)"},
+        {"title a\nbricks 5 6\nmap\nS\n", "bad.txt:2:8: \"bricks\" takes one whole number"},
+        {"title a\nbricks\nmap\nS\n", "bad.txt:2:8: \"bricks\" takes one whole number"},
+        {"title a\nbricks 99999999999999999999\nmap\nS\n",
+         "bad.txt:2:8: \"bricks\" takes one whole number"},
+        {"title a\nbricks -3\nmap\nS\n", "bad.txt:2:8: brick count -3 is out of range (1 to 99)"},
+        // An indented value is found where it stands.
+        {"title a\n   bricks   0\nmap\nS\n",
+         "bad.txt:2:13: brick count 0 is out of range (1 to 99)"},
+        {"title\nbricks 5\nmap\nS\n", "bad.txt:1:6: \"title\" needs a text"},
+        {"title \t \nbricks 5\nmap\nS\n", "bad.txt:1:6: \"title\" needs a text"},
+        {"bricks 5\nmap\nS\n", "bad.txt:2:1: missing \"title TEXT\" before the map"},
+        {"title a\nbricks 5\n", "bad.txt:2:1: missing \"map\""},
+        {"title a\nbricks 5\nmap 3x3\nS..\n",
+         "bad.txt:3:5: \"map\" stands alone; the map starts on the next line"},
+        {"title a\nbricks 5\nmap\nS" + std::string(40, '.') + "\n",
+         "bad.txt:4:41: map is wider than 40 columns"},
+        {"title a\nbricks 5\nmap\nS\n" +
+             [] {
+                 std::string rows;
+                 for (int i = 0; i < 40; ++i) rows += ".\n";
+                 return rows;
+             }(),
+         "bad.txt:44:1: map is taller than 40 rows"},
     };
     for (const Case& c : cases) {
         try {
@@ -52,5 +83,30 @@ TEST(LevelFile, RefusesMalformedFilesNamingFileLineAndColumn) {
         } catch (const engine::ContentError& e) {
             EXPECT_EQ(std::string(e.what()), c.message) << c.text;
         }
+    }
+}
+
+// Header lines may be indented and separated by tabs, and files may end their lines the Windows
+// way or not end the last one at all: the title is the text after the word, whatever stands
+// before it.
+TEST(LevelFile, AcceptsIndentedHeadersWindowsLineEndsAndNoFinalNewline) {
+    struct Case {
+        const char* text;
+        const char* title;
+        int bricks;
+    };
+    const Case cases[] = {
+        {"title First steps\r\nbricks 3\r\nmap\r\nS.\r\n.W\r\n", "First steps", 3},
+        {"  title   Old Walls  \n\tbricks\t7\n map\nS.\n.W", "Old Walls", 7},
+        {"\r\r title Ruins\nbricks 26\nmap\nS.\n.W\n\n\n", "Ruins", 26},
+        {"title\rt\nbricks 2\nmap\nS.\n.W\n", "t", 2},
+        {"# notes\n\nbricks 99\n\ntitle #1 is not a comment\nmap\nS.\n.W\n", "#1 is not a comment",
+         99},
+    };
+    for (const Case& c : cases) {
+        const LevelFile l = LevelFile::Parse(c.text, "ok.txt");
+        EXPECT_EQ(l.title, c.title) << c.text;
+        EXPECT_EQ(l.bricks, c.bricks) << c.text;
+        EXPECT_EQ(l.rows, (std::vector<std::string>{"S.", ".W"})) << c.text;
     }
 }

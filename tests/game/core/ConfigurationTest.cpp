@@ -114,41 +114,148 @@ TEST(Configuration, WritingInstanceReplacesTheAsset) {
 }
 
 // Bad assets stop the game with the file, and the line and column or the field, in the message.
+// Columns: the asset's text, the class read, and the message, whole or (for the parser's long
+// syntax messages, "...") its beginning.
 TEST(Configuration, MalformedAssetsAreRefusedNamingFileAndPlace) {
+    enum Reader { Gameplay, Gui, Audio, Levels };
     struct Case {
-        const char* text;
-        const char* message;
+        std::string text;
+        Reader read;
+        std::string message;
     };
     const Case cases[] = {
-        {"{\"type\":\"GameplayConfiguration\",\n \"speedOfTower\": 6,,\n}",
-         "_Configuration/Gameplay.json:2:20: syntax error"},
-        {R"({"type":"GameplayConfiguration","speedOfTower":"fast"})",
-         "_Configuration/Gameplay.json: field \"speedOfTower\" must be a number, not string"},
-        {R"({"type":"GameplayConfiguration","ballsPerSquare":2.5})",
-         "_Configuration/Gameplay.json: field \"ballsPerSquare\" must be a whole number, not "
-         "number"},
-        {R"({"type":"GameplayConfiguration","ballsPerSquare":9999999999})",
-         "_Configuration/Gameplay.json: field \"ballsPerSquare\" is out of range (9999999999)"},
-        {R"({"speedOfTower":6})",
-         "_Configuration/Gameplay.json: needs a \"type\" field naming its configuration class"},
-        {R"([1,2])",
-         "_Configuration/Gameplay.json: a configuration asset is a JSON object, not array"},
+        {"{\"type\":\"GameplayConfiguration\",\n \"speedOfTower\": 6,,\n}", Gameplay,
+         "_Configuration/Asset.json:2:20: syntax error..."},
+        {"", Gameplay,
+         "_Configuration/Asset.json:1:1: syntax error while parsing value - unexpected end of "
+         "input..."},
+        {R"({"type":"GUIConfiguration"} x)", Gui,
+         "_Configuration/Asset.json:1:29: syntax error..."},
+        {std::string(100000, '['), Gameplay, "_Configuration/Asset.json:1:100001: syntax error..."},
+        {R"({"type":"GameplayConfiguration","speedOfTower":"fast"})", Gameplay,
+         "_Configuration/Asset.json: field \"speedOfTower\" must be a number, not string"},
+        {R"({"type":"GameplayConfiguration","failScreenTime":true})", Gameplay,
+         "_Configuration/Asset.json: field \"failScreenTime\" must be a number, not boolean"},
+        // A number too large for any type is refused where it stands, not thrown past the game.
+        {R"({"type":"GameplayConfiguration","speedOfTower":6e999})", Gameplay,
+         "_Configuration/Asset.json:1:48: number overflow parsing '6e999'"},
+        {"{\"type\":\"GameplayConfiguration\",\n\"ballsPerSquare\":-1e400}", Gameplay,
+         "_Configuration/Asset.json:2:18: number overflow parsing '-1e400'"},
+        {R"({"type":"GameplayConfiguration","ballsPerSquare":2.5})", Gameplay,
+         "_Configuration/Asset.json: field \"ballsPerSquare\" must be a whole number, not number"},
+        {R"({"type":"GameplayConfiguration","ballsPerSquare":9999999999})", Gameplay,
+         "_Configuration/Asset.json: field \"ballsPerSquare\" is out of range (9999999999)"},
+        {R"({"type":"GameplayConfiguration","ballsPerSquare":-2147483649})", Gameplay,
+         "_Configuration/Asset.json: field \"ballsPerSquare\" is out of range (-2147483649)"},
+        {R"({"type":"GameplayConfiguration","ballsPerSquare":18446744073709551615})", Gameplay,
+         "_Configuration/Asset.json: field \"ballsPerSquare\" is out of range "
+         "(18446744073709551615)"},
+        {R"({"type":"GameplayConfiguration","ballsPerSquare":[2]})", Gameplay,
+         "_Configuration/Asset.json: field \"ballsPerSquare\" must be a whole number, not array"},
+        {R"({"speedOfTower":6})", Gameplay,
+         "_Configuration/Asset.json: needs a \"type\" field naming its configuration class"},
+        {R"({"type":5})", Gameplay,
+         "_Configuration/Asset.json: needs a \"type\" field naming its configuration class"},
+        {R"([1,2])", Gameplay,
+         "_Configuration/Asset.json: a configuration asset is a JSON object, not array"},
+        {R"("GameplayConfiguration")", Gameplay,
+         "_Configuration/Asset.json: a configuration asset is a JSON object, not string"},
+        {R"({"type":"GUIConfiguration","GuiVisible":"yes"})", Gui,
+         "_Configuration/Asset.json: field \"GuiVisible\" must be true or false, not string"},
+        {R"({"type":"GUIConfiguration","GuiVisible":1})", Gui,
+         "_Configuration/Asset.json: field \"GuiVisible\" must be true or false, not number"},
+        {R"({"type":"GUIConfiguration","privacyPolicyURL":null})", Gui,
+         "_Configuration/Asset.json: field \"privacyPolicyURL\" must be a text, not null"},
+        {R"({"type":"AudioConfiguration","_clipsArray_3":"jump"})", Audio,
+         "_Configuration/Asset.json: field \"_clipsArray_3\" must be a list of texts, not string"},
+        {R"({"type":"AudioConfiguration","_clipsArray_19":["a",["b"]]})", Audio,
+         "_Configuration/Asset.json: field \"_clipsArray_19\" entry 1 must be a text, not array"},
+        {R"({"type":"LevelsConfiguration","AllLevels":["a.txt",3]})", Levels,
+         "_Configuration/Asset.json: field \"AllLevels\" entry 1 must be a text, not number"},
+        {R"({"type":"LevelsConfiguration","AllLevels":"levels/01-first-steps.txt"})", Levels,
+         "_Configuration/Asset.json: field \"AllLevels\" must be a list of texts, not string"},
     };
     for (const Case& c : cases) {
         TempAssetRoot assets;
-        assets.write("Gameplay.json", c.text);
+        assets.write("Asset.json", c.text);
         engine::Scene scene;
-        const std::string message = contentErrorOf([] { GameplayConfiguration::instance(); });
-        EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
+        const std::string message = contentErrorOf([&] {
+            switch (c.read) {
+                case Gameplay:
+                    GameplayConfiguration::instance();
+                    break;
+                case Gui:
+                    GUIConfiguration::instance();
+                    break;
+                case Audio:
+                    AudioConfiguration::instance();
+                    break;
+                case Levels:
+                    game::LevelsConfiguration::instance();
+                    break;
+            }
+        });
+        const std::string text = c.text.substr(0, 80);
+        if (c.message.ends_with("..."))
+            EXPECT_EQ(message.substr(0, c.message.size() - 3),
+                      c.message.substr(0, c.message.size() - 3))
+                << text;
+        else
+            EXPECT_EQ(message, c.message) << text;
     }
-    TempAssetRoot assets;
-    assets.write("GUI.json", R"({"type":"GUIConfiguration","GuiVisible":"yes"})");
-    engine::Scene scene;
-    EXPECT_EQ(contentErrorOf([] { GUIConfiguration::instance(); }),
-              "_Configuration/GUI.json: field \"GuiVisible\" must be true or false, not string");
-    assets.write("GUI.json", R"({"type":"LevelsConfiguration","AllLevels":["a.txt",3]})");
-    EXPECT_EQ(contentErrorOf([] { game::LevelsConfiguration::instance(); }),
-              "_Configuration/GUI.json: field \"AllLevels\" entry 1 must be a text, not number");
+}
+
+namespace {
+void writeAsset(const std::string& relativePath, const std::string& text) {
+    const std::filesystem::path path =
+        std::filesystem::path(engine::Resources::root()) / relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+}  // namespace
+
+// Every level file the list names must lie in the asset folder and be a good level; a refusal
+// names the list, the entry and the level file's own fault, so the designer knows which line of
+// which file to mend.
+TEST(LevelsConfiguration, EntriesOutsideTheAssetFolderOrUnreadableAreRefusedNamingListAndEntry) {
+    struct Case {
+        std::string entry;
+        std::string message;  // after "_Configuration/Levels.json: "
+    };
+    const Case cases[] = {
+        {"/etc/passwd",
+         "\"AllLevels\" entry 1: /etc/passwd: asset paths are relative to the asset folder"},
+        {"//etc/passwd",
+         "\"AllLevels\" entry 1: //etc/passwd: asset paths are relative to the asset folder"},
+        {"../Levels.json",
+         "\"AllLevels\" entry 1: ../Levels.json: asset path leaves the asset folder"},
+        {"levels/../../secret.txt",
+         "\"AllLevels\" entry 1: levels/../../secret.txt: asset path leaves the asset folder"},
+        {"levels/ok.txt/..",
+         "\"AllLevels\" entry 1: levels/ok.txt/..: asset path leaves the asset folder"},
+        {std::string("levels/..\0/x.txt", 16),
+         "\"AllLevels\" entry 1: levels/..\\x00/x.txt: asset path holds a NUL byte"},
+        {"", "\"AllLevels\" entry 1: asset path is empty"},
+        {"levels/missing.txt",
+         "\"AllLevels\" entry 1: levels/missing.txt: cannot open \"ROOT/levels/missing.txt\": No "
+         "such file or directory"},
+        {"levels", "\"AllLevels\" entry 1: levels: cannot read \"ROOT/levels\": Is a directory"},
+        {"levels/bad.txt",
+         "\"AllLevels\" entry 1: levels/bad.txt:2:8: brick count 0 is out of range (1 to 99)"},
+    };
+    for (const Case& c : cases) {
+        TempAssetRoot assets;
+        writeAsset("levels/ok.txt", "title Ok\nbricks 5\nmap\nS.\n");
+        writeAsset("levels/bad.txt", "title Bad\nbricks 0\nmap\nS.\n");
+        nlohmann::json list = {{"type", "LevelsConfiguration"},
+                               {"AllLevels", {"levels/ok.txt", c.entry}}};
+        assets.write("Levels.json", list.dump());
+        engine::Scene scene;
+        std::string expected = "_Configuration/Levels.json: " + c.message;
+        if (const size_t at = expected.find("ROOT"); at != std::string::npos)
+            expected.replace(at, 4, engine::Resources::root());
+        EXPECT_EQ(contentErrorOf([] { game::LevelsConfiguration::instance(); }), expected);
+    }
 }
 
 TEST(Configuration, LoadByTypeNameGivesOnlyConfigurations) {

@@ -21,6 +21,7 @@ struct SizeLimit {
 constexpr SizeLimit kEarlyLevels{11, 17};  // levels 1 to 19
 constexpr SizeLimit kLaterLevels{14, 21};  // level 20 and up
 constexpr int kMaxBalls = 300;             // each ball is a rigid body
+constexpr int kBallsPerCell = 4;           // balls 0.5 across, one layer on a cell of floor
 
 // "07-zigzag.txt", "29-point-of-no-return.txt": two digits, a hyphen, words joined by hyphens.
 bool isLevelFileName(const std::string& name) {
@@ -42,7 +43,8 @@ bool isLevelFileName(const std::string& name) {
 }  // namespace
 
 // The shipped levels, in playing order: each one solvable within the solver's default limit, the
-// first in one swipe and every other in more, small enough for the screen and the physics.
+// first in one swipe and every other in more, small enough for the screen and the physics, its
+// balls poured inside the closed wall with room for them.
 TEST(LevelSet, EveryListedLevelIsSolvableAndFits) {
     const auto paths = tools::ReadLevelList((kAssets / "_Configuration/Levels.json").string());
     ASSERT_GE(paths.size(), 30u);
@@ -79,6 +81,11 @@ TEST(LevelSet, EveryListedLevelIsSolvableAndFits) {
         // A tower gliding over a hole, or bricks laid on nothing, would not match what the level
         // shows: holes only ever swallow a slide that falls.
         EXPECT_EQ(r.voidCrossings, 0u);
+        // The balls pour at the centre of the wall's extent: that must be inside the enclosure,
+        // and the enclosure must have room for them, or they spill over the island.
+        EXPECT_TRUE(r.pourInside) << "the balls pour outside the wall";
+        EXPECT_GE(r.interiorCells * kBallsPerCell, r.ballsTrapped)
+            << r.interiorCells << " cells cannot hold " << r.ballsTrapped << " balls";
         if (r.deadEnds > 0 && r.nearestDeadEnd >= 1 && r.nearestDeadEnd <= 3) ++trapLevels;
 
         const tools::Board board(level);
@@ -86,6 +93,8 @@ TEST(LevelSet, EveryListedLevelIsSolvableAndFits) {
         for (tools::Swipe s : r.swipes) game.Play(s);
         EXPECT_EQ(game.outcome(), tools::Outcome::Won) << tools::SwipesToText(r.swipes);
         EXPECT_EQ(game.ballsTrapped(), r.ballsTrapped);
+        EXPECT_EQ(game.pour().inside, r.pourInside);
+        EXPECT_EQ(game.pour().interiorCells, r.interiorCells);
     }
     // Some levels hold a tempting swipe that leaves the player stuck unless they take it back.
     EXPECT_GE(trapLevels, 3);

@@ -19,6 +19,7 @@ nlohmann::json line(const game::LevelFile& file, const tools::SolveLimits& limit
 }
 
 constexpr const char* kSquare = "#####\n#...#\n#.#.#\n#S..#\n#####\n";
+constexpr const char* kRoom = "#######\n#.....#\n#.....#\n#.....#\n#S....#\n#######\n";
 
 }  // namespace
 
@@ -31,6 +32,8 @@ TEST(SolveReport, OneJsonLinePerLevel) {
     EXPECT_EQ(solved["swipes"], 4);
     EXPECT_EQ(solved["bricksUsed"], 7);
     EXPECT_EQ(solved["ballsTrapped"], 8);
+    EXPECT_EQ(solved["pourInside"], false);  // onto the pillar
+    EXPECT_EQ(solved["interiorCells"], 0);
     EXPECT_EQ(solved["states"], 7);
     EXPECT_EQ(solved["deadEnds"], 0);
     EXPECT_TRUE(solved["nearestDeadEnd"].is_null());
@@ -41,9 +44,15 @@ TEST(SolveReport, OneJsonLinePerLevel) {
     EXPECT_EQ(unsolvable["solvable"], false);
     EXPECT_TRUE(unsolvable["solution"].is_null());
     EXPECT_TRUE(unsolvable["swipes"].is_null());
+    EXPECT_TRUE(unsolvable["pourInside"].is_null());
+    EXPECT_TRUE(unsolvable["interiorCells"].is_null());
     EXPECT_EQ(unsolvable["deadEnds"], 2);
     EXPECT_EQ(unsolvable["nearestDeadEnd"], 2);
     EXPECT_EQ(unsolvable["limitHit"], false);
+
+    const nlohmann::json room = line(level(kRoom, 30));
+    EXPECT_EQ(room["pourInside"], true);
+    EXPECT_EQ(room["interiorCells"], 6);
 }
 
 TEST(SolveReport, AStoppedSearchGivesNoVerdict) {
@@ -58,7 +67,13 @@ TEST(SolveReport, AStoppedSearchGivesNoVerdict) {
 TEST(SolveReport, TableRowsAndErrors) {
     const game::LevelFile file = level(kSquare, 7);
     EXPECT_EQ(tools::SolveTableRow(3, "levels/x.txt", file, tools::Solve(file)),
-              "| 3 | levels/x.txt | Two \"quotes\" | 7 | `N E S W` | 4 | 7 | 8 | 0 |");
+              "| 3 | levels/x.txt | Two \"quotes\" | 7 | `N E S W` | 4 | 7 | 8 | no | 0 |");
+    const game::LevelFile room = level(kRoom, 30);
+    EXPECT_EQ(tools::SolveTableRow(4, "levels/y.txt", room, tools::Solve(room)),
+              "| 4 | levels/y.txt | Two \"quotes\" | 30 | `N E S W` | 4 | 13 | 24 | yes (6) | 0 |");
+    const game::LevelFile tooFew = level(kSquare, 6);
+    EXPECT_EQ(tools::SolveTableRow(5, "levels/z.txt", tooFew, tools::Solve(tooFew)),
+              "| 5 | levels/z.txt | Two \"quotes\" | 6 | unsolvable | - | - | - | - | 2 (2) |");
     const nlohmann::json error =
         nlohmann::json::parse(tools::SolveErrorLine("a.txt", "a.txt:1:1: missing \"map\""));
     EXPECT_EQ(error["error"], "a.txt:1:1: missing \"map\"");

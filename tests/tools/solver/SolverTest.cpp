@@ -30,6 +30,8 @@ void expectSolutionWins(const game::LevelFile& file, const SolveResult& r, const
     EXPECT_EQ(game.outcome(), tools::Outcome::Won) << what;
     EXPECT_EQ(board.bricks() - game.bricksLeft(), r.bricksUsed) << what;
     EXPECT_EQ(game.ballsTrapped(), r.ballsTrapped) << what;
+    EXPECT_EQ(game.pour().inside, r.pourInside) << what;
+    EXPECT_EQ(game.pour().interiorCells, r.interiorCells) << what;
 }
 
 constexpr const char* kSquare = "#####\n#...#\n#.#.#\n#S..#\n#####\n";
@@ -37,8 +39,8 @@ constexpr const char* kRoomOpenEast = "#######\n#.....#\n#.....#\n#.....#\n#S...
 
 }  // namespace
 
-// Columns: what it shows, map, bricks, verdict, shortest solution ("" when none), balls,
-// reachable positions, dead ends, nearest dead end.
+// Columns: what it shows, map, bricks, verdict, shortest solution ("" when none), balls, where
+// they pour (inside, cells of the enclosure), reachable positions, dead ends, nearest dead end.
 TEST(Solver, VerdictsOnCraftedMaps) {
     struct Case {
         const char* what;
@@ -47,23 +49,26 @@ TEST(Solver, VerdictsOnCraftedMaps) {
         std::optional<bool> verdict;
         const char* solution;
         int balls;
+        bool pourInside;
+        int interiorCells;
         size_t states;
         size_t deadEnds;
         int nearestDeadEnd;
     };
     const Case cases[] = {
-        {"one swipe into a pre-laid piece", "#S..W\n", 5, true, "E", 0, 1, 0, -1},
-        {"the loop round the pillar, either way; North first on a tie", kSquare, 7, true, "N E S W",
-         8, 7, 0, -1},
+        {"one swipe into a pre-laid piece: the centre falls on a brick", "#S..W\n", 5, true, "E",
+         0, false, 0, 1, 0, -1},
+        {"the loop round the pillar, either way; North first on a tie; the balls hit the pillar",
+         kSquare, 7, true, "N E S W", 8, false, 0, 7, 0, -1},
         {"one brick short: the last ordinary slide would empty the tower", kSquare, 6, false, "", 0,
-         5, 2, 2},
-        {"East falls off the map, so the loop starts North", kRoomOpenEast, 30, true, "N E S W", 24,
-         4, 0, -1},
-        {"a corridor with no way to turn: a dead end after one swipe", "#S.#\n", 5, false, "", 0, 2,
-         1, 1},
-        {"every swipe falls", "~S~\n", 5, false, "", 0, 1, 1, 0},
-        {"boxed in by obstacles: nothing ever happens", "###\n#S#\n###\n", 5, false, "", 0, 1, 1,
-         0},
+         false, 0, 5, 2, 2},
+        {"East falls off the map, so the loop starts North; it holds six cells", kRoomOpenEast, 30,
+         true, "N E S W", 24, true, 6, 4, 0, -1},
+        {"a corridor with no way to turn: a dead end after one swipe", "#S.#\n", 5, false, "", 0,
+         false, 0, 2, 1, 1},
+        {"every swipe falls", "~S~\n", 5, false, "", 0, false, 0, 1, 1, 0},
+        {"boxed in by obstacles: nothing ever happens", "###\n#S#\n###\n", 5, false, "", 0, false,
+         0, 1, 1, 0},
     };
     for (const Case& c : cases) {
         const game::LevelFile file = level(c.map, c.bricks);
@@ -76,8 +81,36 @@ TEST(Solver, VerdictsOnCraftedMaps) {
         EXPECT_EQ(r.nearestDeadEnd, c.nearestDeadEnd) << c.what;
         if (r.solvable) {
             EXPECT_EQ(r.ballsTrapped, c.balls) << c.what;
+            EXPECT_EQ(r.pourInside, c.pourInside) << c.what;
+            EXPECT_EQ(r.interiorCells, c.interiorCells) << c.what;
             expectSolutionWins(file, r, c.what);
         }
+    }
+}
+
+// Two loops of four swipes: N E S W traps more balls, but its centre lies between the tower and
+// a brick, so they would spill; E N W S closes round a free cell and keeps them.
+TEST(Solver, PrefersAShortestSolutionThatPoursInsideTheWall) {
+    const game::LevelFile file = level("......\n##.#..\n#....#\n.....#\n.S..#.\n", 20);
+    const tools::Board board(file);
+    tools::GridGame wider(board);
+    const auto swipes = tools::SwipesFromText("NESW");
+    ASSERT_TRUE(swipes);
+    for (tools::Swipe s : *swipes) wider.Play(s);
+    ASSERT_EQ(wider.outcome(), tools::Outcome::Won);
+    EXPECT_EQ(wider.ballsTrapped(), 12);
+    EXPECT_FALSE(wider.pour().inside);
+
+    for (bool exploreAll : {true, false}) {
+        SolveLimits limits;
+        limits.exploreAll = exploreAll;
+        const SolveResult r = Solve(file, limits);
+        EXPECT_EQ(tools::SwipesToText(r.swipes), "E N W S");
+        EXPECT_EQ(r.shortestSolutions, 2u);
+        EXPECT_EQ(r.ballsTrapped, 8);
+        EXPECT_TRUE(r.pourInside);
+        EXPECT_EQ(r.interiorCells, 1);
+        expectSolutionWins(file, r, "the loop that keeps its balls");
     }
 }
 

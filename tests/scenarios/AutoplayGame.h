@@ -1,0 +1,139 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/io/Application.h"
+#include "engine/math/Random.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/content/LevelFile.h"
+#include "game/content/MainScene.h"
+#include "game/core/GameManager.h"
+#include "game/core/LevelsConfiguration.h"
+#include "game/movement/InputManager.h"
+#include "tools/solver/Solver.h"
+
+namespace testing_support {
+
+/// The whole game with its shipped level list, played the way a player's finger plays it: a tap
+/// on the menu, each level's shortest solution swiped as soon as the swipe reader takes a swipe,
+/// and a tap on the win screen's "Next" button, which starts the next level through the game's
+/// own level-start routine. The progress lives in `dataFolder`.
+class AutoplayGame {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    explicit AutoplayGame(const std::string& dataFolder) {
+        engine::Application::SetPersistentDataPath(dataFolder);
+        engine::Random::InitState(1);
+        scene_ = std::make_unique<engine::Scene>("Main");
+        game::BuildMainScene(*scene_);
+        for (const std::string& file : game::LevelsConfiguration::instance()->levelFiles) {
+            tools::SolveLimits limits;
+            limits.exploreAll = false;
+            std::string letters;
+            for (tools::Swipe s : tools::Solve(game::LevelFile::Load(file), limits).swipes)
+                letters += tools::SwipeLetter(s);
+            solutions_.push_back(letters);
+        }
+    }
+    ~AutoplayGame() {
+        if (scene_) scene_->NotifyApplicationQuit();
+    }
+
+    engine::Scene& scene() { return *scene_; }
+    game::GameManager& manager() { return *game::GameManager::instance(); }
+    game::GameState state() { return manager().GameState(); }
+    size_t levelCount() const { return solutions_.size(); }
+    /// The number of the level being played, in the list (from 0).
+    size_t levelIndex() { return static_cast<size_t>(manager().Progress.Level) % levelCount(); }
+
+    void Frame() { scene_->Frame(kFrame); }
+    /// Frames until `done` holds; false if `seconds` of game time ran out first.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double end = scene_->time().time + seconds;
+        while (scene_->time().time < end) {
+            Frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    /// The menu's tap, as soon as the menu takes it; true once the level-start routine is done.
+    bool TapMenu() {
+        const engine::Vector2 centre{scene_->input().screenWidth() * 0.5f,
+                                     scene_->input().screenHeight() * 0.5f};
+        if (!RunUntil([&] { return state() == game::GameState::Menu && buttonAt(centre); }, 5.0))
+            return false;
+        return TapAndStart(centre);
+    }
+
+    /// The win screen's "Next", as soon as it takes a tap; true once the level-start routine is
+    /// done (it counts the start as its last step).
+    bool TapNext() {
+        engine::Button* next = nullptr;
+        engine::Vector2 at;
+        const bool shown = RunUntil(
+            [&] {
+                engine::GameObject* go = scene_->Find("NextButton");
+                if (!go) return false;
+                at = go->GetComponent<engine::RectTransform>()->screenRect().center();
+                next = go->GetComponent<engine::Button>();
+                return buttonAt(at) == next;
+            },
+            5.0);
+        return shown && TapAndStart(at);
+    }
+
+    /// Swipes the level's shortest solution; true once the level is won.
+    bool PlaySolution() {
+        for (char swipe : solutions_[levelIndex()]) {
+            if (!RunUntil([&] { return reader() && reader()->ReadsPointer(); }, 30.0)) return false;
+            const float cx = scene_->input().screenWidth() * 0.5f;
+            const float cy = scene_->input().screenHeight() * 0.5f;
+            scene_->input().PointerDown(cx, cy);
+            Frame();
+            const float dx = swipe == 'E' ? 100.0f : swipe == 'W' ? -100.0f : 0.0f;
+            const float dy = swipe == 'N' ? 100.0f : swipe == 'S' ? -100.0f : 0.0f;
+            scene_->input().PointerUp(cx + dx, cy + dy);
+            Frame();
+        }
+        return RunUntil([&] { return state() == game::GameState::GameOverWin; }, 120.0);
+    }
+
+private:
+    engine::Button* buttonAt(engine::Vector2 at) {
+        auto* events = scene_->FindObjectOfType<engine::EventSystem>();
+        return events ? events->ButtonAt(at) : nullptr;
+    }
+    bool TapAndStart(engine::Vector2 at) {
+        const auto starts = manager().Progress.globalLevelDoneCount;
+        Tap(at);
+        return RunUntil(
+            [&] {
+                return state() == game::GameState::Gameplay &&
+                       manager().Progress.globalLevelDoneCount != starts;
+            },
+            5.0);
+    }
+    void Tap(engine::Vector2 at) {
+        scene_->input().PointerDown(at.x, at.y);
+        Frame();
+        scene_->input().PointerUp(at.x, at.y);
+        Frame();
+    }
+    game::InputManager* reader() {
+        engine::GameObject* go = scene_->Find("InputReader");
+        return go ? go->GetComponent<game::InputManager>() : nullptr;
+    }
+
+    std::unique_ptr<engine::Scene> scene_;
+    std::vector<std::string> solutions_;
+};
+
+}  // namespace testing_support
