@@ -56,8 +56,8 @@ TEST(Solver, VerdictsOnCraftedMaps) {
         int nearestDeadEnd;
     };
     const Case cases[] = {
-        {"one swipe into a pre-laid piece: the centre falls on a brick", "#S..W\n", 5, true, "E",
-         0, false, 0, 1, 0, -1},
+        {"one swipe into a pre-laid piece: the centre falls on a brick", "#S..W\n", 5, true, "E", 0,
+         false, 0, 1, 0, -1},
         {"the loop round the pillar, either way; North first on a tie; the balls hit the pillar",
          kSquare, 7, true, "N E S W", 8, false, 0, 7, 0, -1},
         {"one brick short: the last ordinary slide would empty the tower", kSquare, 6, false, "", 0,
