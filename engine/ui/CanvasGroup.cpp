@@ -6,9 +6,13 @@ namespace {
 
 template <class F>
 void ForEachGroupAbove(const GameObject& go, F&& f) {
-    for (const Transform* t = &go.transform(); t; t = t->parent())
-        for (const CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>())
+    // Kept from call to call: hit tests and drawing ask for every element. Not re-entered.
+    static std::vector<CanvasGroup*> groups;
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        t->gameObject()->GetComponents(groups);
+        for (const CanvasGroup* g : groups)
             if (g->enabled()) f(*g);
+    }
 }
 
 }  // namespace

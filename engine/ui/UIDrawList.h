@@ -44,6 +44,9 @@ public:
     };
 
     static std::vector<Item> Collect(const Scene& scene);
+    /// The same into `items` (emptied first), so that a renderer can keep one list from frame to
+    /// frame and allocate nothing once it has grown.
+    static void Collect(const Scene& scene, std::vector<Item>& items);
 };
 
 }  // namespace engine
