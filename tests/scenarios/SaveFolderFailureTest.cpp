@@ -13,6 +13,7 @@
 #include "game/core/PlayerProgress.h"
 #include "game/core/PlayerProgressHelper.h"
 #include "scenarios/AutoplayGame.h"
+#include "support/FileLayer.h"
 #include "support/TempDir.h"
 
 using game::PlayerProgress;
@@ -22,16 +23,11 @@ namespace {
 
 // The disk, except that every write into `folder` fails the way a read-only or a full folder
 // makes it fail (the machine's tests may run as root, whom a read-only folder does not stop).
-class BrokenFolder final : public engine::FileSystem {
+class BrokenFolder final : public testing_support::DiskPassThrough {
 public:
     enum Kind { ReadOnly, Full };
-    BrokenFolder(std::string folder, Kind kind)
-        : folder_(std::move(folder)), kind_(kind), disk_(MakeDisk()) {}
+    BrokenFolder(std::string folder, Kind kind) : folder_(std::move(folder)), kind_(kind) {}
 
-    bool Exists(const std::string& path) override { return disk_->Exists(path); }
-    std::optional<std::string> ReadAll(const std::string& path, std::string* error) override {
-        return disk_->ReadAll(path, error);
-    }
     bool WriteAtomic(const std::string& path, const std::string& content,
                      std::string* error) override {
         if (path.rfind(folder_ + "/", 0) != 0) return disk_->WriteAtomic(path, content, error);
@@ -47,30 +43,14 @@ public:
         if (error) *error = "cannot write \"" + tmp + "\": " + std::strerror(ENOSPC);
         return false;
     }
-    bool Remove(const std::string& path, std::string* error) override {
-        return disk_->Remove(path, error);
-    }
-    bool MakeDirectories(const std::string& path, std::string* error) override {
-        return disk_->MakeDirectories(path, error);
-    }
-
     int refusedWrites = 0;
 
 private:
     std::string folder_;
     Kind kind_;
-    std::unique_ptr<engine::FileSystem> disk_;
 };
 
-class InstalledFileSystem {
-public:
-    explicit InstalledFileSystem(std::unique_ptr<engine::FileSystem> fs)
-        : previous_(engine::FileSystem::Install(std::move(fs))) {}
-    ~InstalledFileSystem() { engine::FileSystem::Install(std::move(previous_)); }
-
-private:
-    std::unique_ptr<engine::FileSystem> previous_;
-};
+using testing_support::InstalledFileSystem;
 
 PlayerProgress goodRecord() {
     PlayerProgress p;

@@ -14,6 +14,7 @@
 #include "game/core/ManagerTestScene.h"
 #include "game/core/PlayerProgress.h"
 #include "game/core/PlayerProgressHelper.h"
+#include "support/FileLayer.h"
 
 using game::Encryptor;
 using game::PlayerProgress;
@@ -75,13 +76,9 @@ void expectSameSavedFields(const PlayerProgress& a, const PlayerProgress& b) {
 
 // Passes everything to the disk except that a save stops after `budget` bytes, the way a full
 // disk or a power cut would stop it: the bytes written so far sit in the temporary file.
-class FailingFileSystem final : public engine::FileSystem {
+class FailingFileSystem final : public testing_support::DiskPassThrough {
 public:
-    explicit FailingFileSystem(size_t budget) : budget_(budget), disk_(MakeDisk()) {}
-    bool Exists(const std::string& path) override { return disk_->Exists(path); }
-    std::optional<std::string> ReadAll(const std::string& path, std::string* error) override {
-        return disk_->ReadAll(path, error);
-    }
+    explicit FailingFileSystem(size_t budget) : budget_(budget) {}
     bool WriteAtomic(const std::string& path, const std::string& content,
                      std::string* error) override {
         if (content.size() <= budget_) return disk_->WriteAtomic(path, content, error);
@@ -90,27 +87,12 @@ public:
         if (error) *error = "no space left after " + std::to_string(budget_) + " bytes";
         return false;
     }
-    bool Remove(const std::string& path, std::string* error) override {
-        return disk_->Remove(path, error);
-    }
-    bool MakeDirectories(const std::string& path, std::string* error) override {
-        return disk_->MakeDirectories(path, error);
-    }
 
 private:
     size_t budget_;
-    std::unique_ptr<engine::FileSystem> disk_;
 };
 
-class InstalledFileSystem {
-public:
-    explicit InstalledFileSystem(std::unique_ptr<engine::FileSystem> fs)
-        : previous_(engine::FileSystem::Install(std::move(fs))) {}
-    ~InstalledFileSystem() { engine::FileSystem::Install(std::move(previous_)); }
-
-private:
-    std::unique_ptr<engine::FileSystem> previous_;
-};
+using testing_support::InstalledFileSystem;
 
 }  // namespace
 
