@@ -252,6 +252,7 @@ struct PhysicsWorld::Impl {
         btTransform principalInv = btTransform::getIdentity();
         bool dirty = false;
         bool kinematic = false;  // as built
+        uint64_t movedStep = 0;  // a kinematic body: the last step it was moved before
         unsigned version = 0;
         Vector3 scale;
         int depth = 0;  // bodies above it in the hierarchy; parents are pulled first
@@ -353,6 +354,7 @@ struct PhysicsWorld::Impl {
     std::vector<ShapeOverlap::Shape> shapeCache;
     std::vector<uint32_t> shapePass;
     uint32_t gatherPass = 0;
+    uint64_t steps = 0;
     bool tearingDown = false;
     std::vector<Event> events;
     std::vector<Component*> scratch;
@@ -364,6 +366,9 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.setGravity(btVector3(0, 0, 0));  // gravity and drag are applied here, see integrate
         world.setForceUpdateAllAabbs(false);
+        // Six solver iterations, the usual default of game physics, rather than Bullet's ten: the
+        // ball piles settle and stay inside their walls as well, for less solver work per step.
+        world.getSolverInfo().m_numIterations = 6;
         filter.w = this;
         dispatcher.w = this;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
@@ -616,7 +621,6 @@ struct PhysicsWorld::Impl {
             body.setMassProps(0, btVector3(0, 0, 0));
             flags |= btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT;
             body.setCollisionFlags(flags);
-            body.forceActivationState(DISABLE_DEACTIVATION);
             body.setLinearVelocity(btVector3(0, 0, 0));
             body.setAngularVelocity(btVector3(0, 0, 0));
         } else {
@@ -638,6 +642,11 @@ struct PhysicsWorld::Impl {
         world.addRigidBody(&body, category, maskOf(category));
         body.setGravity(btVector3(0, 0, 0));
         b.kinematic = kinematic;
+        if (kinematic) {
+            // Bullet puts it to sleep; awake for its first steps it wakes what it lands on.
+            body.forceActivationState(ACTIVE_TAG);
+            b.movedStep = steps;
+        }
         b.version = t.version();
 
         // Triggers riding on it keep their place relative to the new frame.
@@ -822,7 +831,10 @@ struct PhysicsWorld::Impl {
             }
             const btTransform pose = poseOf(t) * b.principal;
             b.body->setWorldTransform(pose);
-            if (!b.kinematic) {
+            if (b.kinematic) {
+                b.body->forceActivationState(ACTIVE_TAG);
+                b.movedStep = steps;
+            } else {
                 // Moved by hand: the body goes on from there with its velocity.
                 b.body->setInterpolationWorldTransform(pose);
                 b.body->activate(true);
@@ -911,6 +923,17 @@ struct PhysicsWorld::Impl {
             b.impactVelocity = v;
             if ((rb.constraints() & FreezeRotation) == FreezeRotation)
                 b.heldBasis = body.getWorldTransform().getBasis();
+        }
+    }
+
+    // A kinematic body wakes what touches it only while it moves, as a moving platform does: one
+    // step after it was last moved (that step works out its velocity as zero) it sleeps, and the
+    // bodies resting against it may sleep too.
+    void settleKinematic() {
+        for (BodySlot& b : bodies) {
+            if (b.body && b.kinematic && b.movedStep != steps &&
+                b.body->getActivationState() == ACTIVE_TAG)
+                b.body->forceActivationState(ISLAND_SLEEPING);
         }
     }
 
@@ -1210,6 +1233,8 @@ struct PhysicsWorld::Impl {
         sync();
         integrate(dt);
         world.stepSimulation(dt, 0, dt);
+        settleKinematic();
+        ++steps;
         pull();
         contacts();
     }

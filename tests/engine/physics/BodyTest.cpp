@@ -252,3 +252,27 @@ TEST(Body, RestingBodiesFallAsleep) {
     EXPECT_FALSE(rb->IsSleeping());
     EXPECT_GT(ball->transform().position().y, at.y);
 }
+
+// A kinematic body is a moving platform: what rests against it may sleep while it stands still,
+// and moving it wakes what it touches.
+TEST(Body, AKinematicBodyKeepsWhatTouchesItAwakeOnlyWhileItMoves) {
+    Scene scene;
+    MakeGround(scene);
+    GameObject* wall = MakeBox(scene, "wall", {1, 0.5f, 0});
+    AddBody(wall, true);
+    GameObject* ball = MakeBall(scene, "ball", {0, 0.5f, 0});
+    Rigidbody* rb = AddBody(ball);
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation);  // slides to a stop, never rolls on
+    Steps(scene, 200);
+    EXPECT_TRUE(rb->IsSleeping()) << "resting against a wall that has not moved";
+
+    // The wall slides past the ball, its face still touching it.
+    for (int i = 1; i <= 10; ++i) {
+        wall->transform().SetPosition({1, 0.5f, 0.01f * float(i)});
+        Steps(scene, 1);
+        EXPECT_FALSE(rb->IsSleeping()) << "frame " << i;
+    }
+    Steps(scene, 200);
+    EXPECT_TRUE(rb->IsSleeping()) << "the wall stopped again";
+    EXPECT_NEAR(ball->transform().position().x, 0.0f, 0.01f) << "still against the wall";
+}
