@@ -86,8 +86,10 @@ void Configuration(const std::uint8_t* data, std::size_t size) {
     if (auto levels = readAs<game::LevelsConfiguration>(asset)) {
         Require(levels->AllLevels.size() == levels->levelFiles.size(),
                 "a level list with as many templates as files");
-        for (const auto& level : levels->AllLevels)
+        for (size_t i = 0; i < levels->AllLevels.size(); ++i) {
+            const engine::GameObject* level = levels->Level(i);
             Require(level && level->isTemplate(), "a level list entry without its template");
+        }
         Require(scene.objectCount() == 0, "reading the level list made live objects");
     }
     if (asset.data.is_object())

@@ -117,7 +117,7 @@ void GameManager::LoadLevel() {
         throw engine::ContentError(source + ": \"AllLevels\" lists no level; the game needs one");
     std::int64_t index = Progress.Level % count;
     if (index < 0) index += count;
-    engine::GameObject* level = levels->AllLevels[static_cast<size_t>(index)].get();
+    engine::GameObject* level = levels->Level(static_cast<size_t>(index));
     if (!level)
         throw engine::ContentError(source + ": \"AllLevels\" entry " + std::to_string(index) +
                                    " holds no level template");

@@ -8,11 +8,11 @@ namespace game {
 
 void LevelsConfiguration::Read(const nlohmann::json& data, const std::string& file) {
     ReadField(data, file, "AllLevels", levelFiles);
-    engine::Scene& scene = engine::Scene::active();
-    AllLevels.clear();
+    AllLevels.assign(levelFiles.size(), {});
+    unbuilt_.clear();
     for (size_t i = 0; i < levelFiles.size(); ++i) {
         try {
-            AllLevels.emplace_back(BuildLevelTemplate(scene, levelFiles[i]));
+            unbuilt_.emplace_back(LevelFile::Load(levelFiles[i]));
         } catch (const engine::ContentError& e) {
             // The level file's own refusal, with the list entry that named it: a bad path is
             // mended in the list, not in the level file.
@@ -20,6 +20,16 @@ void LevelsConfiguration::Read(const nlohmann::json& data, const std::string& fi
                                        e.what());
         }
     }
+}
+
+engine::GameObject* LevelsConfiguration::Level(size_t i) {
+    if (i >= AllLevels.size()) return nullptr;
+    if (!AllLevels[i] && i < unbuilt_.size() && unbuilt_[i]) {
+        AllLevels[i] = engine::Ref<engine::GameObject>(
+            BuildLevelTemplate(engine::Scene::active(), *unbuilt_[i]));
+        unbuilt_[i].reset();
+    }
+    return AllLevels[i].get();
 }
 
 }  // namespace game

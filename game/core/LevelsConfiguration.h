@@ -1,24 +1,36 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "game/content/LevelFile.h"
 #include "game/core/ConfigurationAsset.h"
 
 namespace game {
 
 /// The levels in playing order. The asset lists level files; each becomes a level template in
-/// the scene that loads the asset.
+/// the scene that loads the asset. Every file is read and checked when the asset loads, but its
+/// template is built only when the level is first played: one level is played at a time, and
+/// building all of them would cost every start-up a few milliseconds.
 class LevelsConfiguration final : public ConfigurationAsset<LevelsConfiguration> {
 public:
-    /// Level templates; the game plays entry Level modulo the count.
+    /// Level templates; the game plays entry Level modulo the count. An entry read from the
+    /// asset stays empty until Level() builds it.
     std::vector<engine::Ref<engine::GameObject>> AllLevels;
-    /// The level files the templates were built from, in the same order (asset paths).
+    /// The level files the templates are built from, in the same order (asset paths).
     std::vector<std::string> levelFiles;
+
+    /// The template of entry `i`, built from its level file on first use; null when the entry
+    /// holds none.
+    engine::GameObject* Level(size_t i);
 
 protected:
     void Read(const nlohmann::json& data, const std::string& file) override;
+
+private:
+    std::vector<std::optional<LevelFile>> unbuilt_;  // parsed, waiting for their first use
 };
 
 }  // namespace game

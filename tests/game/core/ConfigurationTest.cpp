@@ -325,19 +325,25 @@ TEST(GUIConfiguration, VisibilityChangeLogsAndReachesTheRegisteredGuiWhileItLive
     EXPECT_EQ(log.count("OnGuiVisibleValueChanged"), 2);
 }
 
-// The level list names level files; each one becomes a template of the loading scene.
+// The level list names level files; each one becomes a template of the loading scene, built
+// the first time it is asked for and kept from then on.
 TEST(LevelsConfiguration, ShippedListBuildsOneTemplatePerLevelFile) {
     const nlohmann::json list =
         engine::ParseJson(engine::Resources::ReadText("_Configuration/Levels.json"), "Levels.json");
     engine::Scene scene;
-    const game::LevelsConfiguration* levels = game::LevelsConfiguration::instance();
+    game::LevelsConfiguration* levels = game::LevelsConfiguration::instance();
     ASSERT_NE(levels, nullptr);
     ASSERT_EQ(levels->AllLevels.size(), list["AllLevels"].size());
     ASSERT_FALSE(levels->AllLevels.empty());
-    for (const auto& level : levels->AllLevels) {
+    EXPECT_FALSE(levels->AllLevels[0]) << "built before it was played";
+    for (size_t i = 0; i < levels->AllLevels.size(); ++i) {
+        engine::GameObject* level = levels->Level(i);
         ASSERT_TRUE(level);
         EXPECT_TRUE(level->isTemplate());
         EXPECT_EQ(level->scene(), &scene);
+        EXPECT_EQ(levels->Level(i), level);
+        EXPECT_EQ(levels->AllLevels[i].get(), level);
     }
+    EXPECT_EQ(levels->Level(levels->AllLevels.size()), nullptr);
     EXPECT_EQ(scene.objectCount(), 0u);
 }
