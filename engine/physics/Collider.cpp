@@ -20,7 +20,9 @@ std::string str(float v) {
 }
 
 std::string str(const Vector3& v) {
-    return "(" + str(v.x) + ", " + str(v.y) + ", " + str(v.z) + ")";
+    std::ostringstream s;
+    s << '(' << v.x << ", " << v.y << ", " << v.z << ')';
+    return s.str();
 }
 
 bool finite(const Vector3& v) {

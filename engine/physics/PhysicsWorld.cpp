@@ -366,9 +366,7 @@ struct PhysicsWorld::Impl {
     Impl() {
         world.setGravity(btVector3(0, 0, 0));  // gravity and drag are applied here, see integrate
         world.setForceUpdateAllAabbs(false);
-        // Six solver iterations, the usual default of game physics, rather than Bullet's ten: the
-        // ball piles settle and stay inside their walls as well, for less solver work per step.
-        world.getSolverInfo().m_numIterations = 6;
+        world.getSolverInfo().m_numIterations = kSolverIterations;
         filter.w = this;
         dispatcher.w = this;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);

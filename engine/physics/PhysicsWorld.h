@@ -35,6 +35,10 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    /// Contact solver iterations per step: six, the usual default of game physics, rather than
+    /// Bullet's ten; the ball piles settle and stay inside their walls as well, for less work.
+    static constexpr int kSolverIterations = 6;
+
     /// Pushes kinematic bodies and moved colliders, steps the simulation, pulls simulated bodies
     /// back into their transforms, then calls the contact and trigger callbacks.
     void Step(float dt);
