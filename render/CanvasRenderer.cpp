@@ -41,8 +41,7 @@ std::shared_ptr<const FontAtlas> sharedFonts() {
     static const std::shared_ptr<const FontAtlas> fonts = [] {
         auto f = std::make_shared<FontAtlas>();
         std::string error;
-        if (!f->Load(FontAtlas::FindFont("DejaVuSans.ttf"),
-                     FontAtlas::FindFont("DejaVuSans-Bold.ttf"), error))
+        if (!f->LoadAssets(error))
             engine::Log::Warning("CanvasRenderer: " + error + "; texts are not drawn");
         return f;
     }();

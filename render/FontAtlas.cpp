@@ -5,8 +5,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
+#include <nlohmann/json.hpp>
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 #include <stb/stb_truetype.h>
+
+#include "engine/core/Errors.h"
+#include "engine/io/Resources.h"
 
 namespace render {
 
@@ -55,53 +62,66 @@ bool exists(const std::string& path) {
 std::string FontAtlas::FindFont(const std::string& fileName) {
     std::vector<std::string> dirs;
     if (const char* env = std::getenv("BRICKLOOP_FONT_DIR"); env && *env) dirs.emplace_back(env);
-#ifdef BRICKLOOP_ASSET_DIR
-    dirs.emplace_back(std::string(BRICKLOOP_ASSET_DIR) + "/fonts");
-#endif
-    dirs.emplace_back("assets/fonts");
-    dirs.emplace_back("/assets/fonts");  // the web page's packaged assets
     dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
     for (const std::string& d : dirs)
         if (exists(d + "/" + fileName)) return d + "/" + fileName;
     return "";
 }
 
-bool FontAtlas::Load(const std::string& regularPath, const std::string& boldPath,
-                     std::string& error) {
+namespace {
+
+// The code points the atlas holds: Latin-1 and a few signs.
+const std::vector<uint32_t>& glyphSet() {
+    static const std::vector<uint32_t> set = [] {
+        std::vector<uint32_t> cps;
+        for (uint32_t cp = 32; cp < 127; ++cp) cps.push_back(cp);
+        for (uint32_t cp = 160; cp < 256; ++cp) cps.push_back(cp);
+        for (uint32_t cp : {0x2026u, 0x2013u, 0x2014u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u,
+                            0x2190u, 0x2192u, 0x2605u, 0xFFFDu})
+            cps.push_back(cp);
+        return cps;
+    }();
+    return set;
+}
+
+uint64_t pairKey(uint32_t a, uint32_t b) {
+    return (uint64_t(a) << 32) | b;
+}
+
+}  // namespace
+
+bool FontAtlas::Build(const std::string& regularPath, const std::string& boldPath,
+                      std::string& error) {
     loaded_ = false;
     pixels_.assign(static_cast<size_t>(kWidth) * kHeight, 0);
-    infos_.clear();
-    infos_.resize(2);
     int penX = 1, penY = 1, rowHeight = 0;
     const std::string paths[2] = {regularPath, boldPath};
     for (int i = 0; i < 2; ++i) {
-        Face& face = faces_[i];
-        face = Face{};
-        if (paths[i].empty() || !readFile(paths[i], face.data)) {
+        faces_[i] = Face{};
+        std::vector<uint8_t> data;
+        if (paths[i].empty() || !readFile(paths[i], data)) {
             error = "cannot read the font file \"" + paths[i] + "\"";
             return false;
         }
-        infos_[static_cast<size_t>(i)].resize(sizeof(stbtt_fontinfo));
-        auto* info = reinterpret_cast<stbtt_fontinfo*>(infos_[static_cast<size_t>(i)].data());
-        if (!stbtt_InitFont(info, face.data.data(),
-                            stbtt_GetFontOffsetForIndex(face.data.data(), 0))) {
+        stbtt_fontinfo info;
+        if (!stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0))) {
             error = "\"" + paths[i] + "\" is not a TrueType font";
             return false;
         }
-        face.info = info;
-        if (!buildFace(face, penX, penY, rowHeight, error)) return false;
+        if (!buildFace(faces_[i], &info, penX, penY, rowHeight, error)) return false;
     }
     loaded_ = true;
     return true;
 }
 
-bool FontAtlas::buildFace(Face& face, int& penX, int& penY, int& rowHeight, std::string& error) {
-    const auto* info = static_cast<const stbtt_fontinfo*>(face.info);
-    face.emScale = stbtt_ScaleForMappingEmToPixels(info, kBaseEm);
+bool FontAtlas::buildFace(Face& face, const void* fontInfo, int& penX, int& penY,
+                          int& rowHeight, std::string& error) {
+    const auto* info = static_cast<const stbtt_fontinfo*>(fontInfo);
+    const float emScale = stbtt_ScaleForMappingEmToPixels(info, kBaseEm);
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(info, &ascent, &descent, &gap);
-    face.ascent = static_cast<float>(ascent) * face.emScale / kBaseEm;
-    face.descent = static_cast<float>(descent) * face.emScale / kBaseEm;
+    face.ascent = static_cast<float>(ascent) * emScale / kBaseEm;
+    face.descent = static_cast<float>(descent) * emScale / kBaseEm;
     constexpr float kOnEdge = 128.0f;
     const float distScale = kOnEdge / static_cast<float>(kPadding);
     auto add = [&](uint32_t cp) -> bool {
@@ -110,11 +130,11 @@ bool FontAtlas::buildFace(Face& face, int& penX, int& penY, int& rowHeight, std:
         Glyph g;
         int adv = 0, lsb = 0;
         stbtt_GetGlyphHMetrics(info, index, &adv, &lsb);
-        g.advance = static_cast<float>(adv) * face.emScale;
+        g.advance = static_cast<float>(adv) * emScale;
         int w = 0, h = 0, xoff = 0, yoff = 0;
         unsigned char* sdf =
-            stbtt_GetGlyphSDF(info, face.emScale, index, kPadding,
-                              static_cast<unsigned char>(kOnEdge), distScale, &w, &h, &xoff, &yoff);
+            stbtt_GetGlyphSDF(info, emScale, index, kPadding, static_cast<unsigned char>(kOnEdge),
+                              distScale, &w, &h, &xoff, &yoff);
         if (sdf && w > 0 && h > 0) {
             if (penX + w + 1 > kWidth) {
                 penX = 1;
@@ -146,14 +166,145 @@ bool FontAtlas::buildFace(Face& face, int& penX, int& penY, int& rowHeight, std:
         face.glyphs[cp] = g;
         return true;
     };
-    for (uint32_t cp = 32; cp < 127; ++cp)
+    for (uint32_t cp : glyphSet())
         if (!add(cp)) return false;
-    for (uint32_t cp = 160; cp < 256; ++cp)
-        if (!add(cp)) return false;
-    for (uint32_t cp : {0x2026u, 0x2013u, 0x2014u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2190u,
-                        0x2192u, 0x2605u, 0xFFFDu})
-        if (!add(cp)) return false;
+    for (const auto& [a, ga] : face.glyphs)
+        for (const auto& [b, gb] : face.glyphs) {
+            const int k = stbtt_GetCodepointKernAdvance(info, static_cast<int>(a),
+                                                        static_cast<int>(b));
+            if (k != 0) face.kerning[pairKey(a, b)] = static_cast<float>(k) * emScale;
+        }
     return true;
+}
+
+// The metrics as JSON: per face its ascent and descent, its glyphs as [code point, atlas x, y,
+// width, height, x offset, y offset, advance] and its kerning as [first, second, pixels], sorted
+// so that the same atlas always writes the same file.
+void FontAtlas::Bake(std::string& metricsJson, std::string& png) const {
+    nlohmann::json faces = nlohmann::json::array();
+    for (const Face& face : faces_) {
+        std::vector<uint32_t> cps;
+        for (const auto& [cp, g] : face.glyphs) cps.push_back(cp);
+        std::sort(cps.begin(), cps.end());
+        nlohmann::json glyphs = nlohmann::json::array();
+        for (uint32_t cp : cps) {
+            const Glyph& g = face.glyphs.at(cp);
+            const int x = g.hasBitmap ? static_cast<int>(std::lround(g.u0 * kWidth)) : 0;
+            const int y = g.hasBitmap ? static_cast<int>(std::lround(g.v0 * kHeight)) : 0;
+            glyphs.push_back({cp, x, y, g.width, g.height, g.xoff, g.yoff, g.advance});
+        }
+        std::vector<std::pair<uint64_t, float>> kerns(face.kerning.begin(), face.kerning.end());
+        std::sort(kerns.begin(), kerns.end());
+        nlohmann::json kerning = nlohmann::json::array();
+        for (const auto& [key, k] : kerns)
+            kerning.push_back({uint32_t(key >> 32), uint32_t(key & 0xFFFFFFFFu), k});
+        faces.push_back(
+            {{"ascent", face.ascent}, {"descent", face.descent}, {"glyphs", glyphs},
+             {"kerning", kerning}});
+    }
+    const nlohmann::json doc = {
+        {"about", "The canvas's glyph atlas, written by brickloop-fontbake from DejaVu Sans and "
+                  "DejaVu Sans Bold; the pixels are in atlas.png. Do not edit."},
+        {"width", kWidth}, {"height", kHeight}, {"baseEm", kBaseEm}, {"padding", kPadding},
+        {"faces", faces}};
+    metricsJson = doc.dump() + "\n";
+    png.clear();
+    stbi_write_png_to_func(
+        [](void* out, void* data, int size) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                                   static_cast<size_t>(size));
+        },
+        &png, kWidth, kHeight, 1, pixels_.data(), kWidth);
+}
+
+bool FontAtlas::LoadBaked(const std::string& metricsJson, const std::string& png,
+                          std::string& error) {
+    loaded_ = false;
+    int w = 0, h = 0, channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> image(
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(png.data()),
+                              static_cast<int>(png.size()), &w, &h, &channels, 1),
+        stbi_image_free);
+    if (!image || w != kWidth || h != kHeight) {
+        error = std::string(kPixelsAsset) + ": not a " + std::to_string(kWidth) + "x" +
+                std::to_string(kHeight) + " PNG";
+        return false;
+    }
+    try {
+        const nlohmann::json doc = engine::ParseJson(metricsJson, kMetricsAsset);
+        if (doc.at("width") != kWidth || doc.at("height") != kHeight ||
+            doc.at("baseEm") != kBaseEm || doc.at("padding") != kPadding ||
+            doc.at("faces").size() != 2)
+            throw std::runtime_error("made for another atlas size; run brickloop-fontbake");
+        for (int i = 0; i < 2; ++i) {
+            const nlohmann::json& f = doc.at("faces").at(static_cast<size_t>(i));
+            Face face;
+            face.ascent = f.at("ascent").get<float>();
+            face.descent = f.at("descent").get<float>();
+            for (const nlohmann::json& e : f.at("glyphs")) {
+                Glyph g;
+                const int x = e.at(1).get<int>(), y = e.at(2).get<int>();
+                g.width = e.at(3).get<float>();
+                g.height = e.at(4).get<float>();
+                g.xoff = e.at(5).get<float>();
+                g.yoff = e.at(6).get<float>();
+                g.advance = e.at(7).get<float>();
+                g.hasBitmap = g.width > 0 && g.height > 0;
+                if (g.hasBitmap) {
+                    if (x < 0 || y < 0 || x + g.width > kWidth || y + g.height > kHeight)
+                        throw std::runtime_error("glyph " + e.at(0).dump() +
+                                                 " lies outside the atlas");
+                    g.u0 = static_cast<float>(x) / kWidth;
+                    g.v0 = static_cast<float>(y) / kHeight;
+                    g.u1 = static_cast<float>(x + static_cast<int>(g.width)) / kWidth;
+                    g.v1 = static_cast<float>(y + static_cast<int>(g.height)) / kHeight;
+                }
+                face.glyphs[e.at(0).get<uint32_t>()] = g;
+            }
+            for (const nlohmann::json& k : f.at("kerning"))
+                face.kerning[pairKey(k.at(0).get<uint32_t>(), k.at(1).get<uint32_t>())] =
+                    k.at(2).get<float>();
+            faces_[i] = std::move(face);
+        }
+    } catch (const engine::ContentError& e) {
+        error = e.what();
+        return false;
+    } catch (const std::exception& e) {
+        error = std::string(kMetricsAsset) + ": " + e.what();
+        return false;
+    }
+    pixels_.assign(image.get(), image.get() + static_cast<size_t>(kWidth) * kHeight);
+    loaded_ = true;
+    return true;
+}
+
+bool FontAtlas::LoadAssets(std::string& error) {
+    try {
+        return LoadBaked(engine::Resources::ReadText(kMetricsAsset),
+                         engine::Resources::ReadText(kPixelsAsset), error);
+    } catch (const engine::ContentError& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+bool FontAtlas::SameAs(const FontAtlas& other) const {
+    auto sameGlyph = [](const Glyph& a, const Glyph& b) {
+        return a.width == b.width && a.height == b.height && a.xoff == b.xoff &&
+               a.yoff == b.yoff && a.advance == b.advance && a.u0 == b.u0 && a.v0 == b.v0 &&
+               a.u1 == b.u1 && a.v1 == b.v1 && a.hasBitmap == b.hasBitmap;
+    };
+    for (int i = 0; i < 2; ++i) {
+        const Face &a = faces_[i], &b = other.faces_[i];
+        if (a.ascent != b.ascent || a.descent != b.descent || a.kerning != b.kerning ||
+            a.glyphs.size() != b.glyphs.size())
+            return false;
+        for (const auto& [cp, g] : a.glyphs) {
+            const auto it = b.glyphs.find(cp);
+            if (it == b.glyphs.end() || !sameGlyph(g, it->second)) return false;
+        }
+    }
+    return loaded_ == other.loaded_ && pixels_ == other.pixels_;
 }
 
 const FontAtlas::Glyph* FontAtlas::glyph(const Face& face, uint32_t cp) const {
@@ -166,10 +317,8 @@ const FontAtlas::Glyph* FontAtlas::glyph(const Face& face, uint32_t cp) const {
 }
 
 float FontAtlas::kerning(const Face& face, uint32_t a, uint32_t b) const {
-    const auto* info = static_cast<const stbtt_fontinfo*>(face.info);
-    return static_cast<float>(
-               stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b))) *
-           face.emScale;
+    const auto it = face.kerning.find(pairKey(a, b));
+    return it == face.kerning.end() ? 0.0f : it->second;
 }
 
 float FontAtlas::MeasureWidth(const std::string& text, float pixelSize, bool bold) const {

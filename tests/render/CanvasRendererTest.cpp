@@ -26,8 +26,7 @@ const render::FontAtlas& fonts() {
     static render::FontAtlas* atlas = [] {
         auto* a = new render::FontAtlas();
         std::string error;
-        a->Load(render::FontAtlas::FindFont("DejaVuSans.ttf"),
-                render::FontAtlas::FindFont("DejaVuSans-Bold.ttf"), error);
+        a->LoadAssets(error);
         return a;
     }();
     return *atlas;

@@ -14,8 +14,7 @@ protected:
     static void SetUpTestSuite() {
         atlas = new FontAtlas();
         std::string error;
-        loaded = atlas->Load(FontAtlas::FindFont("DejaVuSans.ttf"),
-                             FontAtlas::FindFont("DejaVuSans-Bold.ttf"), error);
+        loaded = atlas->LoadAssets(error);  // the baked atlas, as the game loads it
         loadError = error;
     }
     static void TearDownTestSuite() { delete atlas; }
@@ -103,10 +102,57 @@ TEST_F(FontAtlasTest, LinesStackDownwardsAndSizeScalesTheInk) {
     EXPECT_EQ(atlas->Layout("é€", 50, false, r, Align::Center).size(), 2u);
 }
 
+// The atlas among the assets is the one the fonts make now: glyphs, kerning and pixels. When
+// this fails, the fonts or the atlas code changed: run brickloop-fontbake.
+TEST_F(FontAtlasTest, TheBakedAtlasIsWhatTheFontsMake) {
+    ASSERT_TRUE(loaded) << loadError;
+    FontAtlas built;
+    std::string error;
+    ASSERT_TRUE(built.Build(FontAtlas::FindFont("DejaVuSans.ttf"),
+                            FontAtlas::FindFont("DejaVuSans-Bold.ttf"), error))
+        << error;
+    EXPECT_TRUE(built.SameAs(*atlas)) << "assets/fonts is stale: run brickloop-fontbake";
+    EXPECT_GT(built.MeasureWidth("AV", 40, false), 0.0f);
+    EXPECT_LT(atlas->MeasureWidth("AV", 40, false),
+              atlas->MeasureWidth("A", 40, false) + atlas->MeasureWidth("V", 40, false))
+        << "kerning pulls A and V together";
+}
+
+TEST_F(FontAtlasTest, ABrokenBakedAtlasIsRefusedNamingItsFile) {
+    ASSERT_TRUE(loaded) << loadError;
+    std::string metrics, png;
+    atlas->Bake(metrics, png);
+    std::string wrongSize = metrics;
+    wrongSize.replace(wrongSize.find("\"width\":1024"), 12, "\"width\":512");
+    std::string outside = metrics;
+    outside.replace(outside.find("[33,1,1,"), 8, "[33,1,1000,");
+    struct Case {
+        std::string metrics, png, error;
+    } cases[] = {
+        {metrics, "not a picture", "fonts/atlas.png: not a 1024x1024 PNG"},
+        {metrics, png.substr(0, png.size() / 2), "fonts/atlas.png: not a 1024x1024 PNG"},
+        {"{\"width\":", png, "fonts/atlas.json:1:"},
+        {"{}", png, "fonts/atlas.json: "},
+        {wrongSize, png, "fonts/atlas.json: made for another atlas size"},
+        {outside, png, "fonts/atlas.json: glyph 33 lies outside the atlas"},
+    };
+    for (const Case& c : cases) {
+        FontAtlas a;
+        std::string error;
+        EXPECT_FALSE(a.LoadBaked(c.metrics, c.png, error)) << c.error;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        EXPECT_FALSE(a.loaded());
+    }
+    FontAtlas again;
+    std::string error;
+    ASSERT_TRUE(again.LoadBaked(metrics, png, error)) << error;
+    EXPECT_TRUE(again.SameAs(*atlas));
+}
+
 TEST(FontAtlas, AMissingFontIsRefusedWithItsName) {
     FontAtlas a;
     std::string error;
-    EXPECT_FALSE(a.Load("/nonexistent/Font.ttf", "/nonexistent/Bold.ttf", error));
+    EXPECT_FALSE(a.Build("/nonexistent/Font.ttf", "/nonexistent/Bold.ttf", error));
     EXPECT_NE(error.find("/nonexistent/Font.ttf"), std::string::npos);
     EXPECT_FALSE(a.loaded());
     EXPECT_TRUE(a.Layout("x", 20, false, {0, 0, 10, 10}, Align::Center).empty());
