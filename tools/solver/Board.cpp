@@ -1,6 +1,7 @@
 #include "tools/solver/Board.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Errors.h"
 
@@ -116,9 +117,9 @@ PourSpot Board::Pour(const WallBits& walls, int tower) const {
 
     // The region of free cells round the centre; reaching the map's edge or a cell without
     // floor lets the balls out into the water.
-    std::vector<bool> seen(static_cast<size_t>(cells()), false);
+    WallBits seen(cells());
     std::vector<int> open{under[0]};
-    seen[static_cast<size_t>(under[0])] = true;
+    seen.set(under[0]);
     int region = 0;
     while (!open.empty()) {
         const int cell = open.back();
@@ -128,15 +129,15 @@ PourSpot Board::Pour(const WallBits& walls, int tower) const {
         for (Swipe s : kAllSwipes) {
             const int next = Next(cell, s);
             if (next < 0) return {};
-            if (seen[static_cast<size_t>(next)] || blocked(next)) continue;
-            seen[static_cast<size_t>(next)] = true;
+            if (seen.test(next) || blocked(next)) continue;
+            seen.set(next);
             open.push_back(next);
         }
     }
     // Free cells that touch each other share the region; checked all the same.
     for (int cell : under)
-        if (!seen[static_cast<size_t>(cell)]) return {};
-    return {true, region};
+        if (!seen.test(cell)) return {};
+    return {true, region, std::move(seen)};
 }
 
 }  // namespace tools

@@ -34,6 +34,8 @@ struct PourSpot {
     bool inside = false;
     /// The cells of that region (floor all of them); 0 when the balls pour outside.
     int interiorCells = 0;
+    /// Those cells, one bit each; empty when the balls pour outside.
+    WallBits region;
 };
 
 /// The fixed part of a level on its grid: size, obstacles, pre-laid wall, start, brick budget.
