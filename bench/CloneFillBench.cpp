@@ -16,6 +16,7 @@
 #include "app/LevelChoice.h"
 #include "app/ScriptedPlay.h"
 #include "app/Session.h"
+#include "bench/BareBullet.h"
 #include "bench/BenchIterations.h"
 #include "bench/Counted.h"
 #include "bench/ScratchFolder.h"
@@ -246,67 +247,35 @@ std::unique_ptr<btCollisionShape> shapeOf(const Recording::Solid& s) {
 
 // The timed steps of the bare world, with the balls entering and coming to rest where the game's
 // did. scripts/bench counts their instructions under callgrind by the function's name.
-BENCH_COUNTED double bareSteps(btDiscreteDynamicsWorld& world, const Recording& rec,
-                               btScalar angularDamping,
-                               std::vector<std::unique_ptr<btSphereShape>>& ballShapes,
-                               std::vector<std::unique_ptr<btRigidBody>>& bodies,
-                               std::vector<btRigidBody*>& balls) {
+BENCH_COUNTED double bareSteps(bench::BareWorld& bare, const Recording& rec) {
+    const btScalar angularDamping = bench::BareWorld::Damping(kAngularDrag, kStep);
     size_t nextBall = 0, nextRest = 0;
     const auto start = Clock::now();
     for (int step = 0; step < rec.steps; ++step) {
         for (; nextBall < rec.balls.size() && rec.balls[nextBall].step <= step; ++nextBall) {
             const Recording::Ball& b = rec.balls[nextBall];
-            ballShapes.push_back(std::make_unique<btSphereShape>(b.radius));
-            btVector3 inertia;
-            ballShapes.back()->calculateLocalInertia(b.mass, inertia);
-            btRigidBody::btRigidBodyConstructionInfo ci(b.mass, nullptr, ballShapes.back().get(),
-                                                        inertia);
-            ci.m_startWorldTransform.setOrigin(b.at);
-            ci.m_angularDamping = angularDamping;
-            bodies.push_back(std::make_unique<btRigidBody>(ci));
-            world.addRigidBody(bodies.back().get());
-            balls.push_back(bodies.back().get());
+            bare.shapes.push_back(std::make_unique<btSphereShape>(b.radius));
+            bare.AddBall(*bare.shapes.back(), b.mass, b.at, kAngularDrag, kStep);
         }
         for (; nextRest < rec.rests.size() && rec.rests[nextRest].step <= step; ++nextRest) {
-            btRigidBody* b = balls[size_t(rec.rests[nextRest].ball)];
+            btRigidBody* b = bare.balls[size_t(rec.rests[nextRest].ball)];
             // The game's drag of 2000 leaves no speed going into the solver, gravity's included.
             b->setDamping(1, angularDamping);
             b->setGravity(btVector3(0, 0, 0));
             b->setAngularFactor(0);
             b->setAngularVelocity(btVector3(0, 0, 0));
         }
-        world.stepSimulation(kStep, 0, kStep);
+        bare.world.stepSimulation(kStep, 0, kStep);
     }
     return seconds(start, Clock::now());
 }
 
 // The same bodies and steps in bare Bullet; returns its time and the balls' mean height.
 double bareRun(const Recording& rec, float& meanHeight) {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity(btVector3(0, -9.81f, 0));
-    world.getSolverInfo().m_numIterations = engine::PhysicsWorld::kSolverIterations;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    for (const Recording::Solid& s : rec.solids) {
-        shapes.push_back(shapeOf(s));
-        btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, shapes.back().get());
-        ci.m_startWorldTransform = s.pose;
-        bodies.push_back(std::make_unique<btRigidBody>(ci));
-        world.addRigidBody(bodies.back().get());
-    }
-    const btScalar angularDamping =
-        btScalar(1 - std::pow(1 - double(kAngularDrag) * kStep, 1 / double(kStep)));
-    std::vector<std::unique_ptr<btSphereShape>> ballShapes;
-    std::vector<btRigidBody*> balls;
-    const double elapsed = bareSteps(world, rec, angularDamping, ballShapes, bodies, balls);
-    double sum = 0;
-    for (btRigidBody* b : balls) sum += b->getWorldTransform().getOrigin().y();
-    meanHeight = balls.empty() ? 0.0f : float(sum / double(balls.size()));
-    for (auto& b : bodies) world.removeRigidBody(b.get());
+    bench::BareWorld bare;
+    for (const Recording::Solid& s : rec.solids) bare.AddSolid(shapeOf(s), s.pose);
+    const double elapsed = bareSteps(bare, rec);
+    meanHeight = bare.MeanBallHeight();
     return elapsed;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareBullet.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Log.h"
 #include "engine/physics/Collider.h"
@@ -78,43 +79,20 @@ double engineRun(int frames, int& steps, float& meanHeight) {
 
 // The same in bare Bullet, built the way its own demos build a scene.
 double bareRun(int steps, float& meanHeight) {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity(btVector3(0, -9.81f, 0));
-    world.getSolverInfo().m_numIterations = engine::PhysicsWorld::kSolverIterations;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    bench::BareWorld bare;
     for (const Slab& s : walls()) {
-        shapes.push_back(std::make_unique<btBoxShape>(s.half));
-        btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, shapes.back().get());
-        ci.m_startWorldTransform.setOrigin(s.center);
-        bodies.push_back(std::make_unique<btRigidBody>(ci));
-        world.addRigidBody(bodies.back().get());
+        btTransform pose = btTransform::getIdentity();
+        pose.setOrigin(s.center);
+        bare.AddSolid(std::make_unique<btBoxShape>(s.half), pose);
     }
-    // The engine's default angular drag of 0.05, as Bullet's damping.
-    const btScalar angularDamping = btScalar(1 - std::pow(1 - 0.05 * kStep, 1 / double(kStep)));
-    btSphereShape ball(kRadius);
-    btVector3 inertia;
-    ball.calculateLocalInertia(1, inertia);
-    std::vector<btRigidBody*> balls;
-    for (int i = 0; i < kBalls; ++i) {
-        btRigidBody::btRigidBodyConstructionInfo ci(1, nullptr, &ball, inertia);
-        ci.m_startWorldTransform.setOrigin(ballStart(i));
-        ci.m_angularDamping = angularDamping;
-        bodies.push_back(std::make_unique<btRigidBody>(ci));
-        world.addRigidBody(bodies.back().get());
-        balls.push_back(bodies.back().get());
-    }
+    bare.shapes.push_back(std::make_unique<btSphereShape>(kRadius));
+    btCollisionShape& ball = *bare.shapes.back();
+    for (int i = 0; i < kBalls; ++i)
+        bare.AddBall(ball, 1, ballStart(i), 0.05f, kStep);  // the engine's default angular drag
     const auto start = Clock::now();
-    for (int s = 0; s < steps; ++s) world.stepSimulation(kStep, 0, kStep);
+    for (int s = 0; s < steps; ++s) bare.world.stepSimulation(kStep, 0, kStep);
     const auto end = Clock::now();
-    double sum = 0;
-    for (btRigidBody* b : balls) sum += b->getWorldTransform().getOrigin().y();
-    meanHeight = float(sum / kBalls);
-    for (auto& b : bodies) world.removeRigidBody(b.get());
+    meanHeight = bare.MeanBallHeight();
     return seconds(start, end);
 }
 

@@ -289,22 +289,8 @@ bool FontAtlas::LoadAssets(std::string& error) {
 }
 
 bool FontAtlas::SameAs(const FontAtlas& other) const {
-    auto sameGlyph = [](const Glyph& a, const Glyph& b) {
-        return a.width == b.width && a.height == b.height && a.xoff == b.xoff &&
-               a.yoff == b.yoff && a.advance == b.advance && a.u0 == b.u0 && a.v0 == b.v0 &&
-               a.u1 == b.u1 && a.v1 == b.v1 && a.hasBitmap == b.hasBitmap;
-    };
-    for (int i = 0; i < 2; ++i) {
-        const Face &a = faces_[i], &b = other.faces_[i];
-        if (a.ascent != b.ascent || a.descent != b.descent || a.kerning != b.kerning ||
-            a.glyphs.size() != b.glyphs.size())
-            return false;
-        for (const auto& [cp, g] : a.glyphs) {
-            const auto it = b.glyphs.find(cp);
-            if (it == b.glyphs.end() || !sameGlyph(g, it->second)) return false;
-        }
-    }
-    return loaded_ == other.loaded_ && pixels_ == other.pixels_;
+    return loaded_ == other.loaded_ && faces_[0] == other.faces_[0] &&
+           faces_[1] == other.faces_[1] && pixels_ == other.pixels_;
 }
 
 const FontAtlas::Glyph* FontAtlas::glyph(const Face& face, uint32_t cp) const {

@@ -34,6 +34,7 @@ public:
         float width = 0, height = 0, xoff = 0, yoff = 0, advance = 0;
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
         bool hasBitmap = false;
+        bool operator==(const Glyph&) const = default;
     };
     /// One glyph placed on the screen, in pixels with y up.
     struct Quad {
@@ -76,6 +77,7 @@ private:
         std::unordered_map<uint32_t, Glyph> glyphs;
         std::unordered_map<uint64_t, float> kerning;  ///< (first << 32 | second) -> pixels at base em
         float ascent = 0, descent = 0;                ///< per em, descent negative
+        bool operator==(const Face&) const = default;
     };
     bool buildFace(Face& face, const void* info, int& penX, int& penY, int& rowHeight,
                    std::string& error);

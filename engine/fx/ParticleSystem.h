@@ -38,7 +38,7 @@ public:
     float startLifetimeMin = 0.5f, startLifetimeMax = 1.0f;
     float startSpeedMin = 1.0f, startSpeedMax = 3.0f;
     float startSizeMin = 0.1f, startSizeMax = 0.2f;
-    std::vector<Color> colors{Color{1, 1, 1, 1}};
+    std::vector<Color> colors = std::vector<Color>(1, Color{});  // white
     float gravityModifier = 0.0f;
     float drag = 0.0f;
     float rateOverTime = 0.0f;

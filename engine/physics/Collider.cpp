@@ -25,10 +25,6 @@ std::string str(const Vector3& v) {
     return s.str();
 }
 
-bool finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 std::string who(const Component& c) {
     return c.gameObject() ? " on \"" + c.gameObject()->name + "\"" : std::string();
 }
@@ -60,7 +56,7 @@ Collider::~Collider() {
 }
 
 void Collider::SetCenter(const Vector3& c) {
-    if (!finite(c)) {
+    if (!c.isFinite()) {
         Log::Warning("Collider::SetCenter(): " + str(c) + who(*this) +
                      " is not a point; the old centre is kept");
         return;
@@ -95,7 +91,7 @@ void Collider::shapeChanged() {
 
 void BoxCollider::SetSize(const Vector3& s) {
     Vector3 v = s;
-    if (!finite(v)) {
+    if (!v.isFinite()) {
         Log::Warning("BoxCollider::SetSize(): size " + str(s) + who(*this) +
                      " is not a size; the old size " + str(size_) + " is kept");
         return;

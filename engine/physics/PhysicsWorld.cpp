@@ -95,10 +95,6 @@ bool nearlyEqual(const btTransform& a, const btTransform& b) {
     return true;
 }
 
-bool finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // A collider's dimensions in world units.
 struct Dims {
     enum Kind { Box, Sphere, Capsule } kind = Box;
@@ -355,6 +351,7 @@ struct PhysicsWorld::Impl {
     std::vector<uint32_t> shapePass;
     uint32_t gatherPass = 0;
     uint64_t steps = 0;
+    std::vector<int> awakeKinematic;  // kinematic bodies moved lately; settleKinematic sleeps them
     bool tearingDown = false;
     std::vector<Event> events;
     std::vector<Component*> scratch;
@@ -640,11 +637,8 @@ struct PhysicsWorld::Impl {
         world.addRigidBody(&body, category, maskOf(category));
         body.setGravity(btVector3(0, 0, 0));
         b.kinematic = kinematic;
-        if (kinematic) {
-            // Bullet puts it to sleep; awake for its first steps it wakes what it lands on.
-            body.forceActivationState(ACTIVE_TAG);
-            b.movedStep = steps;
-        }
+        // Bullet puts it to sleep; awake for its first steps it wakes what it lands on.
+        if (kinematic) wakeKinematic(i);
         b.version = t.version();
 
         // Triggers riding on it keep their place relative to the new frame.
@@ -830,8 +824,7 @@ struct PhysicsWorld::Impl {
             const btTransform pose = poseOf(t) * b.principal;
             b.body->setWorldTransform(pose);
             if (b.kinematic) {
-                b.body->forceActivationState(ACTIVE_TAG);
-                b.movedStep = steps;
+                wakeKinematic(int(i));
             } else {
                 // Moved by hand: the body goes on from there with its velocity.
                 b.body->setInterpolationWorldTransform(pose);
@@ -927,12 +920,26 @@ struct PhysicsWorld::Impl {
     // A kinematic body wakes what touches it only while it moves, as a moving platform does: one
     // step after it was last moved (that step works out its velocity as zero) it sleeps, and the
     // bodies resting against it may sleep too.
+    void wakeKinematic(int i) {
+        BodySlot& b = bodies[size_t(i)];
+        b.movedStep = steps;
+        if (b.body->getActivationState() == ACTIVE_TAG) return;
+        b.body->forceActivationState(ACTIVE_TAG);
+        awakeKinematic.push_back(i);
+    }
+
     void settleKinematic() {
-        for (BodySlot& b : bodies) {
-            if (b.body && b.kinematic && b.movedStep != steps &&
-                b.body->getActivationState() == ACTIVE_TAG)
+        size_t kept = 0;
+        for (int i : awakeKinematic) {
+            BodySlot& b = bodies[size_t(i)];
+            // A slot freed or rebuilt since it was listed is listed again if it needs to be.
+            if (!b.body || !b.kinematic || b.body->getActivationState() != ACTIVE_TAG) continue;
+            if (b.movedStep == steps)
+                awakeKinematic[kept++] = i;
+            else
                 b.body->forceActivationState(ISLAND_SLEEPING);
         }
+        awakeKinematic.resize(kept);
     }
 
     // Simulated bodies back into their transforms, parents first.
@@ -1293,7 +1300,7 @@ struct PhysicsWorld::Impl {
     bool raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                  float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
         hit = RaycastHit{};
-        if (!finite(origin) || !finite(direction) || std::isnan(maxDistance)) {
+        if (!origin.isFinite() || !direction.isFinite() || std::isnan(maxDistance)) {
             Log::Warning(
                 "Physics::Raycast(): the origin, direction or distance is not a number; "
                 "nothing is hit");
@@ -1370,7 +1377,7 @@ Vector3 PhysicsWorld::gravity() const {
 }
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
-    if (!finite(g)) {
+    if (!g.isFinite()) {
         Log::Warning("Physics::SetGravity(): the gravity is not a number; it stays as it was");
         return;
     }

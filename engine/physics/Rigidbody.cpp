@@ -22,10 +22,6 @@ std::string name(const Component& c) {
     return c.gameObject() ? "\"" + c.gameObject()->name + "\"" : std::string("a body");
 }
 
-bool finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 }  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& o)
@@ -97,7 +93,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
-    if (!finite(v)) {
+    if (!v.isFinite()) {
         Log::Warning("Rigidbody::SetVelocity(): the velocity of " + name(*this) +
                      " is not a number; it is left as it was");
         return;
@@ -113,7 +109,7 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
-    if (!finite(w)) {
+    if (!w.isFinite()) {
         Log::Warning("Rigidbody::SetAngularVelocity(): the angular velocity of " + name(*this) +
                      " is not a number; it is left as it was");
         return;
@@ -125,7 +121,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (!finite(force)) {
+    if (!force.isFinite()) {
         Log::Warning("Rigidbody::AddForce(): the force on " + name(*this) +
                      " is not a number; it is ignored");
         return;
@@ -140,7 +136,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (!finite(torque)) {
+    if (!torque.isFinite()) {
         Log::Warning("Rigidbody::AddTorque(): the torque on " + name(*this) +
                      " is not a number; it is ignored");
         return;

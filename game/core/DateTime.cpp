@@ -110,7 +110,7 @@ int DateTime::day() const {
 
 std::string DateTime::ToString() const {
     const Civil c = civilFromDays(ms_ / kMsPerDay);
-    char text[32];
+    char text[64];  // room for any int in every field
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", c.year, c.month, c.day,
                   hour(), minute(), second(), millisecond());
     return text;

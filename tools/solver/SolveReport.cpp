@@ -63,11 +63,13 @@ std::string SolveTableRow(int number, const std::string& file, const game::Level
     std::string row = "| " + std::to_string(number) + " | " + file + " | " + title + " | " +
                       std::to_string(level.bricks) + " | ";
     if (result.solvable) {
-        row += "`" + SwipesToText(result.swipes) + "` | " + std::to_string(result.swipes.size()) +
-               " | " + std::to_string(result.bricksUsed) + " | " +
-               std::to_string(result.ballsTrapped) + " | " +
-               (result.pourInside ? "yes (" + std::to_string(result.interiorCells) + ")" : "no") +
+        row += '`';
+        row += SwipesToText(result.swipes);
+        row += "` | " + std::to_string(result.swipes.size()) + " | " +
+               std::to_string(result.bricksUsed) + " | " + std::to_string(result.ballsTrapped) +
                " | ";
+        row += result.pourInside ? "yes (" + std::to_string(result.interiorCells) + ")" : "no";
+        row += " | ";
     } else {
         row += result.limitHit ? "unknown (state limit) | - | - | - | - | "
                                : "unsolvable | - | - | - | - | ";
