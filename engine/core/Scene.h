@@ -30,8 +30,8 @@ class PhysicsWorld;
 ///  -- the front end draws --
 ///  8. end-of-frame routines, then destructions they asked for; input flags cleared.
 ///
-/// The scene most recently constructed is the active one; the static look-ups
-/// (GameObject::Find..., Time, Instantiate) go to it.
+/// The newest scene still alive is the active one; the static look-ups (GameObject::Find...,
+/// Time, Instantiate) go to it.
 class Scene {
 public:
     explicit Scene(std::string name = "Main");
@@ -138,7 +138,6 @@ private:
     void removeRoot(GameObject* go);
 
     std::string name_;
-    Scene* previousActive_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     size_t liveCount_ = 0;
