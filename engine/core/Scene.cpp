@@ -16,9 +16,15 @@ std::vector<Scene*>& liveScenes() {
     return scenes;
 }
 constexpr double kTimeEpsilon = 1e-9;
+// Told apart from the run's seed, so that the streams' seeds are not the shared sequence itself.
+constexpr uint32_t kStreamSeedSalt = 0x5EED5A17u;
 }  // namespace
 
-Scene::Scene(std::string name) : name_(std::move(name)), scheduler_(time_), tweens_(time_) {
+Scene::Scene(std::string name)
+    : name_(std::move(name)),
+      scheduler_(time_),
+      tweens_(time_),
+      streamSeeds_(Random::seed() ^ kStreamSeedSalt) {
     liveScenes().push_back(this);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/events/Messenger.h"
 #include "engine/input/Input.h"
+#include "engine/math/Random.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/TimeState.h"
 #include "engine/tween/Tweener.h"
@@ -100,6 +101,10 @@ public:
     Tweener& tweens() { return tweens_; }
     Messenger& messenger() { return messenger_; }
     Input& input() { return input_; }
+    /// A seed for an independent random stream (a particle system's). The seeds follow from the
+    /// run's seed (Random::InitState) and the order of asking, so the same scene built with the
+    /// same seed gets the same streams, however many scenes the process built before.
+    uint32_t NewStreamSeed() { return streamSeeds_.NextUInt(); }
     PhysicsWorld& physics();
     bool hasPhysics() const { return physics_ != nullptr; }
 
@@ -159,6 +164,7 @@ private:
     Tweener tweens_;
     Messenger messenger_;
     Input input_;
+    RandomStream streamSeeds_;
     std::unique_ptr<PhysicsWorld> physics_;
 };
 
