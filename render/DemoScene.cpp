@@ -163,7 +163,7 @@ GameObject* DemoScene::Build(engine::Scene& scene, const Options& options) {
             if (kMap[r][c] == ' ') continue;
             const float x = 2.0f + static_cast<float>(c), z = 18.0f - static_cast<float>(r);
             GameObject* tile = object(scene, "Floor", level, {x, -1.0f, z});
-            mesh(tile, MeshKind::Cube, (r + c) % 2 ? floorB : floorA);
+            mesh(tile, MeshKind::Cube, (r + c) % 2 ? floorB : floorA)->ground = true;
             if (kMap[r][c] == '#' && !options.enclosure) {
                 GameObject* o = object(scene, "Obstacle", level, {x, 0.0f, z});
                 mesh(o, MeshKind::Cube, rock)->scale = {0.94f, 0.9f, 0.94f};
@@ -258,6 +258,7 @@ GameObject* DemoScene::Build(engine::Scene& scene, const Options& options) {
             ps->gravityModifier = 0.35f;
             ps->drag = 1.2f;
             ps->sizeOverLifetime = false;
+            ps->renderMode = engine::ParticleSystem::RenderMode::Paper;
             ps->colors = {Color::Hex(0xff4d6d), Color::Hex(0xffd23f), Color::Hex(0x3bceac),
                           Color::Hex(0x4d96ff), Color::Hex(0xf15bb5), Color::Hex(0xffffff)};
         }

@@ -102,8 +102,8 @@ engine::Color colorOf(const engine::MeshRenderer& mr) {
     return mr.material ? mr.material->color : kMissingMaterial;
 }
 
-/// The main camera, when it is there and enabled; its object either way.
-const GameObject* gatherCamera(const engine::Scene& scene, DrawList::Camera& out) {
+/// The main camera, when it is there and enabled.
+void gatherCamera(const engine::Scene& scene, DrawList::Camera& out) {
     const GameObject* cameraObject = scene.FindWithTag("MainCamera");
     const engine::Camera* camera =
         cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
@@ -117,7 +117,6 @@ const GameObject* gatherCamera(const engine::Scene& scene, DrawList::Camera& out
         out.top = camera->backgroundTop;
         out.bottom = camera->backgroundBottom;
     }
-    return cameraObject;
 }
 
 void addWater(const Mat4& m, const engine::Color& color, DrawList& out) {
@@ -136,13 +135,13 @@ void addInstance(const engine::MeshRenderer& mr, const Mat4& m, DrawList& out) {
     worldBox(m, localBox(mr.mesh), lo, hi);
     InstanceData d;
     fill(d, m, colorOf(mr), mr.material ? mr.material->gloss : 0.3f);
-    // Floor tiles (top at the floor) are marked: the contact darkening of upright faces is
-    // for what stands on the floor, not for the floor itself.
-    if (mr.mesh == MeshKind::Cube && std::fabs(hi.y) < 0.02f) d.params[2] = 1.0f;
-    // Land for the shore: blocks reaching down into the sea (the floor, not what stands
-    // on it, so moving bricks never make the shore be measured again).
-    if ((mr.mesh == MeshKind::Cube || mr.mesh == MeshKind::Brick) && lo.y < -0.3f && hi.y > -0.9f)
+    // The ground is marked: the contact darkening of upright faces is for what stands on the
+    // floor, not for the floor itself. It is the land the shore follows, too; what stands on it
+    // is not, so moving bricks never make the shore be measured again.
+    if (mr.ground) {
+        d.params[2] = 1.0f;
         out.land.push_back({lo.x, lo.z, hi.x, hi.z});
+    }
     const size_t batch = static_cast<size_t>(batchOf(mr.mesh));
     if (mr.castShadows) {
         out.casters[batch].push_back(d);
@@ -156,7 +155,8 @@ void addInstance(const engine::MeshRenderer& mr, const Mat4& m, DrawList& out) {
 }
 
 /// Every live particle of the system as a camera-facing quad.
-void addParticles(const engine::ParticleSystem& ps, bool paper, DrawList& out) {
+void addParticles(const engine::ParticleSystem& ps, DrawList& out) {
+    const bool paper = ps.renderMode == engine::ParticleSystem::RenderMode::Paper;
     for (const engine::Particle& p : ps.particles()) {
         const float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
         const float size = ps.sizeOverLifetime ? p.size * (1.0f - life) : p.size;
@@ -182,18 +182,13 @@ void addParticles(const engine::ParticleSystem& ps, bool paper, DrawList& out) {
 
 void SceneGatherer::Gather(const engine::Scene& scene, float deltaSeconds, DrawList& out) {
     out.Clear();
-    const GameObject* cameraObject = gatherCamera(scene, out.camera);
+    gatherCamera(scene, out.camera);
     auto visitObject = [&](const GameObject& go) {
         for (const engine::MeshRenderer* mr : go.GetComponents<engine::MeshRenderer>())
             if (mr->enabled()) addMesh(go, *mr, deltaSeconds, out);
         if (const engine::ParticleSystem* ps = go.GetComponent<engine::ParticleSystem>();
-            ps && ps->enabled() && !ps->particles().empty()) {
-            // The game's confetti hangs under the main camera; it flutters down as paper.
-            const bool paper =
-                cameraObject &&
-                (&go == cameraObject || go.transform().IsChildOf(&cameraObject->transform()));
-            addParticles(*ps, paper, out);
-        }
+            ps && ps->enabled())
+            addParticles(*ps, out);
         return true;
     };
     for (const GameObject* root : scene.roots()) root->visit(false, visitObject);
