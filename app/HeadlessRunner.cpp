@@ -30,8 +30,9 @@ const char* outcomeOf(game::GameState s) {
 
 }  // namespace
 
-std::optional<nlohmann::json> PlayHeadless(const Options& options, std::string& error, int& exitCode,
-                                           const std::function<void(const engine::Scene&)>& afterFrame) {
+std::optional<nlohmann::json> PlayHeadless(
+    const Options& options, std::string& error, int& exitCode,
+    const std::function<void(const engine::Scene&)>& afterFrame) {
     exitCode = 0;
     std::optional<ScriptedPlay> script;
     if (options.swipes) {

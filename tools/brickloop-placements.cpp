@@ -95,10 +95,11 @@ int main(int argc, char** argv) {
         Fnv1a hash;
         std::string error;
         int exitCode = 0;
-        const auto summary = app::PlayHeadless(options, error, exitCode,
-                                               [&](const engine::Scene& s) { addPlacements(s, hash); });
+        const auto summary = app::PlayHeadless(
+            options, error, exitCode, [&](const engine::Scene& s) { addPlacements(s, hash); });
         if (!summary) {
-            std::fprintf(stderr, "brickloop-placements: level %s: %s\n", level.c_str(), error.c_str());
+            std::fprintf(stderr, "brickloop-placements: level %s: %s\n", level.c_str(),
+                         error.c_str());
             ++failed;
             continue;
         }
