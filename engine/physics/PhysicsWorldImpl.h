@@ -1,13 +1,17 @@
 #pragma once
 
-// The physics world's state, shared by its sources, one concept each:
+// The physics world's state, shared by its sources, one concept each, with the tests of each in
+// tests/engine/physics:
 //   PhysicsWorld.cpp          the public class, and colliders, bodies and joints coming and going
 //   PhysicsWorldSlots.cpp     the slots, the broadphase filter, attaching colliders to bodies
 //   PhysicsWorldBuild.cpp     building Bullet's bodies, colliders and joints from the components
+//                             (BodyTest, ColliderTest, HingeJointTest)
 //   PhysicsWorldStep.cpp      the step: pushing the scene to Bullet, forces, pulling bodies back
-//   PhysicsWorldContacts.cpp  contact and trigger pairs, and their callbacks
-//   PhysicsWorldQueries.cpp   ray casts
-// with BulletConversions.h, ColliderShape and ZeroedAllocator beside them.
+//                             (BodyTest, PileTest, StandingStillTest)
+//   PhysicsWorldContacts.cpp  contact and trigger pairs, and their callbacks (ContactTest,
+//                             TriggerTest)
+//   PhysicsWorldQueries.cpp   ray casts (RaycastTest)
+// with BulletConversions.h, ColliderShape (ColliderTest) and ZeroedAllocator beside them.
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
