@@ -30,7 +30,9 @@ const char* outcomeOf(game::GameState s) {
 
 }  // namespace
 
-std::optional<nlohmann::json> PlayHeadless(const Options& options, std::string& error, int& exitCode) {
+std::optional<nlohmann::json> PlayHeadless(
+    const Options& options, std::string& error, int& exitCode,
+    const std::function<void(const engine::Scene&)>& afterFrame) {
     exitCode = 0;
     std::optional<ScriptedPlay> script;
     if (options.swipes) {
@@ -75,6 +77,7 @@ std::optional<nlohmann::json> PlayHeadless(const Options& options, std::string& 
             script->BeforeFrame(scene);
         }
         scene.Frame(kFrame);
+        if (afterFrame) afterFrame(scene);
     }
 
     nlohmann::json summary = {{"frames", scene.time().frameCount}, {"gameSeconds", scene.time().time}};

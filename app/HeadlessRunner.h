@@ -1,11 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
+
+namespace engine {
+class Scene;
+}
 
 namespace app {
 
@@ -17,7 +22,10 @@ int RunHeadless(const Options& options);
 /// The same run, returning the summary instead of printing it: {"outcome", "level", "title",
 /// "ballsTrapped", "ballsSpawned", "bricksLeft", "slides", "gameSeconds", "frames", and with
 /// autoplay "solution" and "predictedBalls"}. Nothing, with `error` and `exitCode`, when the
-/// options or the content are refused.
-std::optional<nlohmann::json> PlayHeadless(const Options& options, std::string& error, int& exitCode);
+/// options or the content are refused. `afterFrame`, when given, sees the scene after every frame
+/// (tools that watch a whole run).
+std::optional<nlohmann::json> PlayHeadless(
+    const Options& options, std::string& error, int& exitCode,
+    const std::function<void(const engine::Scene&)>& afterFrame = nullptr);
 
 }  // namespace app

@@ -35,8 +35,8 @@ struct DrawList {
         float color[4];         ///< display colour, alpha with the fade applied
         float params[4];  ///< x: turn (radians), y: shape (0 soft disc, 1 paper), z: flutter phase
     };
-    /// The x-z footprint of something standing in the water (floor tiles, obstacles): the
-    /// water shades its shore from these.
+    /// The x-z footprint of a piece of the ground (a floor tile): the water shades its shore
+    /// from these.
     struct Footprint {
         float minX, minZ, maxX, maxZ;
     };

@@ -140,29 +140,11 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, float del
 
     target_->Resize(width_, height_, settings_.samples);
     const DrawList::Camera& cam = list_.camera;
-    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
-    const float tanY = TanHalfFieldOfView(cam.found ? cam.fieldOfView : 36.0f, aspect);
-    const float tanX = tanY * aspect;
-    const Vector3 right = cam.rotation * Vector3{1, 0, 0};
-    const Vector3 up = cam.rotation * Vector3{0, 1, 0};
-    const Vector3 forward = cam.rotation * Vector3{0, 0, 1};
-    eye_ = cam.position;
-    const Mat4 view = Mat4::View(eye_, right, up, forward);
-    const Mat4 proj = Mat4::Perspective(tanY, aspect, std::max(0.01f, cam.nearClip),
-                                        std::max(cam.nearClip + 0.1f, cam.farClip));
-    viewProj_ = proj * view;
-    // The game's world is left-handed; its camera mirrors, so front faces wind the other way.
-    const bool mirrored = view.Determinant3() < 0.0f;
-
+    const View view = setUpView(cam);
     if (cam.found) {
-        for (size_t b = 0; b < kBatchCount; ++b) {
-            scratch_.clear();
-            scratch_.insert(scratch_.end(), list_.casters[b].begin(), list_.casters[b].end());
-            scratch_.insert(scratch_.end(), list_.receivers[b].begin(), list_.receivers[b].end());
-            meshes_[b]->UploadInstances(scratch_.data(), scratch_.size());
-        }
+        uploadInstances();
         shadowsDrawn_ = false;
-        if (shadowMap_) drawShadows(right, up, forward, tanX, tanY);
+        if (shadowMap_) drawShadows(view.right, view.up, view.forward, view.tanX, view.tanY);
     }
 
     target_->Bind();
@@ -170,28 +152,11 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, float del
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-    // Background.
-    {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        background_->Use();
-        const engine::Color top = cam.found ? cam.top : engine::Color::Hex(0x9fd8f5);
-        const engine::Color bottom = cam.found ? cam.bottom : engine::Color::Hex(0xe8f6fc);
-        background_->Set("uTop", top.r, top.g, top.b);
-        background_->Set("uBottom", bottom.r, bottom.g, bottom.b);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-        ++stats_.drawCalls;
-        glDepthMask(GL_TRUE);
-    }
-
+    drawBackground(cam);
     if (cam.found) {
-        drawScene(mirrored);
-        drawWater(mirrored);
-        drawParticles(right, up, forward);
+        drawScene(view.mirrored);
+        drawWater(view.mirrored);
+        drawParticles(view.right, view.up, view.forward);
     }
     stats_.drawCalls += canvas_->Draw(scene, width_, height_);
     stats_.uiQuads = canvas_->lastQuadCount();
@@ -201,6 +166,53 @@ void Renderer::Draw(const engine::Scene& scene, int width, int height, float del
     stats_.cpuMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();
+    reportGlError();
+}
+
+Renderer::View Renderer::setUpView(const DrawList::Camera& cam) {
+    View v;
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    v.tanY = TanHalfFieldOfView(cam.found ? cam.fieldOfView : 36.0f, aspect);
+    v.tanX = v.tanY * aspect;
+    v.right = cam.rotation * Vector3{1, 0, 0};
+    v.up = cam.rotation * Vector3{0, 1, 0};
+    v.forward = cam.rotation * Vector3{0, 0, 1};
+    eye_ = cam.position;
+    const Mat4 view = Mat4::View(eye_, v.right, v.up, v.forward);
+    const Mat4 proj = Mat4::Perspective(v.tanY, aspect, std::max(0.01f, cam.nearClip),
+                                        std::max(cam.nearClip + 0.1f, cam.farClip));
+    viewProj_ = proj * view;
+    // The game's world is left-handed; its camera mirrors, so front faces wind the other way.
+    v.mirrored = view.Determinant3() < 0.0f;
+    return v;
+}
+
+void Renderer::uploadInstances() {
+    for (size_t b = 0; b < kBatchCount; ++b) {
+        scratch_.clear();
+        scratch_.insert(scratch_.end(), list_.casters[b].begin(), list_.casters[b].end());
+        scratch_.insert(scratch_.end(), list_.receivers[b].begin(), list_.receivers[b].end());
+        meshes_[b]->UploadInstances(scratch_.data(), scratch_.size());
+    }
+}
+
+void Renderer::drawBackground(const DrawList::Camera& cam) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    background_->Use();
+    const engine::Color top = cam.found ? cam.top : engine::Color::Hex(0x9fd8f5);
+    const engine::Color bottom = cam.found ? cam.bottom : engine::Color::Hex(0xe8f6fc);
+    background_->Set("uTop", top.r, top.g, top.b);
+    background_->Set("uBottom", bottom.r, bottom.g, bottom.b);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::reportGlError() {
 #ifndef NDEBUG
     // A GL error means a call the driver refused: say so once, it will not mend itself.
     if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedGlError_) {

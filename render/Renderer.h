@@ -68,6 +68,17 @@ public:
     static engine::Vector3 TowardsSun();
 
 private:
+    /// The camera's axes and field of view for this frame's size.
+    struct View {
+        engine::Vector3 right, up, forward;
+        float tanX = 0.0f, tanY = 0.0f;
+        bool mirrored = false;
+    };
+    /// Sets the eye and the view projection; returns the axes the passes need.
+    View setUpView(const DrawList::Camera& cam);
+    void uploadInstances();
+    void drawBackground(const DrawList::Camera& cam);
+    void reportGlError();
     void drawShadows(const engine::Vector3& right, const engine::Vector3& up,
                      const engine::Vector3& forward, float tanX, float tanY);
     void drawScene(bool mirrored);

@@ -18,7 +18,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 const engine::Color kMissingMaterial = engine::Color::Hex(0xc8c8c8);
 
 struct LocalBox {
@@ -51,6 +50,23 @@ void worldBox(const Mat4& m, const LocalBox& b, Vector3& lo, Vector3& hi) {
     hi = c + e;
 }
 
+Batch batchOf(MeshKind mesh) {
+    switch (mesh) {
+        case MeshKind::Brick:
+            return Batch::Brick;
+        case MeshKind::Sphere:
+            return Batch::Sphere;
+        case MeshKind::Capsule:
+            return Batch::Capsule;
+        case MeshKind::Cylinder:
+            return Batch::Cylinder;
+        case MeshKind::Plane:
+            return Batch::Plane;
+        default:
+            return Batch::Box;
+    }
+}
+
 void fill(InstanceData& d, const Mat4& m, const engine::Color& c, float gloss) {
     std::copy(m.m, m.m + 16, d.model);
     d.color[0] = c.r;
@@ -61,12 +77,6 @@ void fill(InstanceData& d, const Mat4& m, const engine::Color& c, float gloss) {
     d.params[1] = gloss;
     d.params[2] = 0.0f;
     d.params[3] = 0.0f;
-}
-
-float wrapAngle(float a) {
-    while (a > kPi) a -= 2.0f * kPi;
-    while (a < -kPi) a += 2.0f * kPi;
-    return a;
 }
 
 StickFigurePose poseOf(const engine::Animator* animator) {
@@ -88,170 +98,131 @@ StickFigurePose poseOf(const engine::Animator* animator) {
     return pose;
 }
 
-}  // namespace
-
-float SceneGatherer::figureHeading(const GameObject& go, bool riding, float dt) {
-    Figure& f = figures_[&go];
-    if (f.object.get() != &go) {
-        f = Figure{};
-        f.object = engine::Ref<const GameObject>(&go);
-    }
-    const Vector3 pos = go.transform().position();
-    if (f.seen) {
-        const float dx = pos.x - f.lastPosition.x, dz = pos.z - f.lastPosition.z;
-        // Faster than a unit a second: a slide, not the settling of the tower.
-        const float minStep = std::max(dt, 1.0f / 240.0f) * 1.0f;
-        if (riding && dx * dx + dz * dz > minStep * minStep) {
-            const float target = std::atan2(dx, dz);
-            const float k = dt > 0.0f ? 1.0f - std::exp(-14.0f * dt) : 1.0f;
-            f.heading = wrapAngle(f.heading + wrapAngle(target - f.heading) * k);
-        }
-    }
-    f.seen = true;
-    f.lastPosition = pos;
-    f.frame = frame_;
-    return f.heading;
+engine::Color colorOf(const engine::MeshRenderer& mr) {
+    return mr.material ? mr.material->color : kMissingMaterial;
 }
 
-void SceneGatherer::Gather(const engine::Scene& scene, float deltaSeconds, DrawList& out) {
-    out.Clear();
-    ++frame_;
-
+/// The main camera, when it is there and enabled.
+void gatherCamera(const engine::Scene& scene, DrawList::Camera& out) {
     const GameObject* cameraObject = scene.FindWithTag("MainCamera");
     const engine::Camera* camera =
         cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
     if (camera && camera->enabled()) {
-        out.camera.found = true;
-        out.camera.position = cameraObject->transform().position();
-        out.camera.rotation = cameraObject->transform().rotation();
-        out.camera.fieldOfView = camera->fieldOfView;
-        out.camera.nearClip = camera->nearClipPlane;
-        out.camera.farClip = camera->farClipPlane;
-        out.camera.top = camera->backgroundTop;
-        out.camera.bottom = camera->backgroundBottom;
+        out.found = true;
+        out.position = cameraObject->transform().position();
+        out.rotation = cameraObject->transform().rotation();
+        out.fieldOfView = camera->fieldOfView;
+        out.nearClip = camera->nearClipPlane;
+        out.farClip = camera->farClipPlane;
+        out.top = camera->backgroundTop;
+        out.bottom = camera->backgroundBottom;
     }
+}
 
+void addWater(const Mat4& m, const engine::Color& color, DrawList& out) {
+    DrawList::Water w{};
+    std::copy(m.m, m.m + 16, w.model);
+    w.color[0] = color.r;
+    w.color[1] = color.g;
+    w.color[2] = color.b;
+    w.color[3] = color.a;
+    out.water.push_back(w);
+}
+
+/// One instance of a lit mesh, a shadow caster or not.
+void addInstance(const engine::MeshRenderer& mr, const Mat4& m, DrawList& out) {
+    Vector3 lo, hi;
+    worldBox(m, localBox(mr.mesh), lo, hi);
+    InstanceData d;
+    fill(d, m, colorOf(mr), mr.material ? mr.material->gloss : 0.3f);
+    // The ground is marked: the contact darkening of upright faces is for what stands on the
+    // floor, not for the floor itself. It is the land the shore follows, too; what stands on it
+    // is not, so moving bricks never make the shore be measured again.
+    if (mr.ground) {
+        d.params[2] = 1.0f;
+        out.land.push_back({lo.x, lo.z, hi.x, hi.z});
+    }
+    const size_t batch = static_cast<size_t>(batchOf(mr.mesh));
+    if (mr.castShadows) {
+        out.casters[batch].push_back(d);
+        for (int a = 0; a < 3; ++a) {
+            out.castersMin[a] = std::min(out.castersMin[a], lo[a]);
+            out.castersMax[a] = std::max(out.castersMax[a], hi[a]);
+        }
+    } else {
+        out.receivers[batch].push_back(d);
+    }
+}
+
+/// Every live particle of the system as a camera-facing quad.
+void addParticles(const engine::ParticleSystem& ps, DrawList& out) {
+    const bool paper = ps.renderMode == engine::ParticleSystem::RenderMode::Paper;
+    for (const engine::Particle& p : ps.particles()) {
+        const float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+        const float size = ps.sizeOverLifetime ? p.size * (1.0f - life) : p.size;
+        if (size <= 0.0f) continue;
+        const float fade = std::min(1.0f, (1.0f - life) * 4.0f);
+        DrawList::Particle q{};
+        q.positionSize[0] = p.position.x;
+        q.positionSize[1] = p.position.y;
+        q.positionSize[2] = p.position.z;
+        q.positionSize[3] = size;
+        q.color[0] = p.color.r;
+        q.color[1] = p.color.g;
+        q.color[2] = p.color.b;
+        q.color[3] = p.color.a * fade;
+        q.params[0] = p.spin * p.age;
+        q.params[1] = paper ? 1.0f : 0.0f;
+        q.params[2] = p.spin * p.age * 1.7f + p.lifetime * 13.0f;
+        out.particles.push_back(q);
+    }
+}
+
+}  // namespace
+
+void SceneGatherer::Gather(const engine::Scene& scene, float deltaSeconds, DrawList& out) {
+    out.Clear();
+    gatherCamera(scene, out.camera);
     auto visitObject = [&](const GameObject& go) {
-        for (const engine::MeshRenderer* mr : go.GetComponents<engine::MeshRenderer>()) {
-            if (!mr->enabled()) continue;
-            ++out.meshRenderers;
-            const engine::Transform& t = go.transform();
-            const engine::Color color = mr->material ? mr->material->color : kMissingMaterial;
-            const float gloss = mr->material ? mr->material->gloss : 0.3f;
-            const Mat4 inner = Mat4::TRS(mr->offset, {}, mr->scale);
-
-            if (mr->mesh == MeshKind::StickFigure) {
-                ++out.stickFigures;
-                const engine::Animator* animator = go.GetComponentInParent<engine::Animator>();
-                if (!animator) animator = go.GetComponentInChildren<engine::Animator>();
-                const bool riding =
-                    !animator || animator->currentState() == StickFigureStates::kSkateboarding;
-                const float heading = figureHeading(go, riding, deltaSeconds);
-                const engine::Quaternion turn =
-                    engine::Quaternion::AngleAxis(heading * 57.2957795f, {0, 1, 0});
-                const Mat4 m = Mat4::TRS(t.position(), t.rotation() * turn, t.lossyScale()) * inner;
-                StickFigureRig::Append(poseOf(animator), m, color, mr->castShadows, out);
-                continue;
-            }
-
-            const Mat4 m = Mat4::TRS(t.position(), t.rotation(), t.lossyScale()) * inner;
-            if (mr->mesh == MeshKind::Water) {
-                DrawList::Water w{};
-                std::copy(m.m, m.m + 16, w.model);
-                w.color[0] = color.r;
-                w.color[1] = color.g;
-                w.color[2] = color.b;
-                w.color[3] = color.a;
-                out.water.push_back(w);
-                continue;
-            }
-
-            Batch batch = Batch::Box;
-            switch (mr->mesh) {
-                case MeshKind::Cube:
-                    batch = Batch::Box;
-                    break;
-                case MeshKind::Brick:
-                    batch = Batch::Brick;
-                    break;
-                case MeshKind::Sphere:
-                    batch = Batch::Sphere;
-                    break;
-                case MeshKind::Capsule:
-                    batch = Batch::Capsule;
-                    break;
-                case MeshKind::Cylinder:
-                    batch = Batch::Cylinder;
-                    break;
-                case MeshKind::Plane:
-                    batch = Batch::Plane;
-                    break;
-                default:
-                    break;
-            }
-            Vector3 lo, hi;
-            worldBox(m, localBox(mr->mesh), lo, hi);
-            InstanceData d;
-            fill(d, m, color, gloss);
-            // Floor tiles (top at the floor) are marked: the contact darkening of upright faces is
-            // for what stands on the floor, not for the floor itself.
-            if (mr->mesh == MeshKind::Cube && std::fabs(hi.y) < 0.02f) d.params[2] = 1.0f;
-            // Land for the shore: blocks reaching down into the sea (the floor, not what stands
-            // on it, so moving bricks never make the shore be measured again).
-            if ((mr->mesh == MeshKind::Cube || mr->mesh == MeshKind::Brick) && lo.y < -0.3f &&
-                hi.y > -0.9f)
-                out.land.push_back({lo.x, lo.z, hi.x, hi.z});
-            if (mr->castShadows) {
-                out.casters[static_cast<size_t>(batch)].push_back(d);
-                for (int a = 0; a < 3; ++a) {
-                    out.castersMin[a] = std::min(out.castersMin[a], lo[a]);
-                    out.castersMax[a] = std::max(out.castersMax[a], hi[a]);
-                }
-            } else {
-                out.receivers[static_cast<size_t>(batch)].push_back(d);
-            }
-        }
-
+        for (const engine::MeshRenderer* mr : go.GetComponents<engine::MeshRenderer>())
+            if (mr->enabled()) addMesh(go, *mr, deltaSeconds, out);
         if (const engine::ParticleSystem* ps = go.GetComponent<engine::ParticleSystem>();
-            ps && ps->enabled() && !ps->particles().empty()) {
-            // The game's confetti hangs under the main camera; it flutters down as paper.
-            const bool paper =
-                cameraObject &&
-                (&go == cameraObject || go.transform().IsChildOf(&cameraObject->transform()));
-            for (const engine::Particle& p : ps->particles()) {
-                const float life =
-                    p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-                const float size = ps->sizeOverLifetime ? p.size * (1.0f - life) : p.size;
-                if (size <= 0.0f) continue;
-                const float fade = std::min(1.0f, (1.0f - life) * 4.0f);
-                DrawList::Particle q{};
-                q.positionSize[0] = p.position.x;
-                q.positionSize[1] = p.position.y;
-                q.positionSize[2] = p.position.z;
-                q.positionSize[3] = size;
-                q.color[0] = p.color.r;
-                q.color[1] = p.color.g;
-                q.color[2] = p.color.b;
-                q.color[3] = p.color.a * fade;
-                q.params[0] = p.spin * p.age;
-                q.params[1] = paper ? 1.0f : 0.0f;
-                q.params[2] = p.spin * p.age * 1.7f + p.lifetime * 13.0f;
-                out.particles.push_back(q);
-            }
-        }
+            ps && ps->enabled())
+            addParticles(*ps, out);
         return true;
     };
     for (const GameObject* root : scene.roots()) root->visit(false, visitObject);
+    headings_.EndFrame();
+}
 
-    // Forget figures that have gone.
-    if (frame_ % 120 == 0) {
-        for (auto it = figures_.begin(); it != figures_.end();) {
-            if (!it->second.object || it->second.frame + 2 < frame_)
-                it = figures_.erase(it);
-            else
-                ++it;
-        }
+void SceneGatherer::addMesh(const GameObject& go, const engine::MeshRenderer& mr,
+                            float deltaSeconds, DrawList& out) {
+    ++out.meshRenderers;
+    if (mr.mesh == MeshKind::StickFigure) {
+        addFigure(go, mr, deltaSeconds, out);
+        return;
     }
+    const engine::Transform& t = go.transform();
+    const Mat4 m =
+        Mat4::TRS(t.position(), t.rotation(), t.lossyScale()) * Mat4::TRS(mr.offset, {}, mr.scale);
+    if (mr.mesh == MeshKind::Water)
+        addWater(m, colorOf(mr), out);
+    else
+        addInstance(mr, m, out);
+}
+
+void SceneGatherer::addFigure(const GameObject& go, const engine::MeshRenderer& mr,
+                              float deltaSeconds, DrawList& out) {
+    ++out.stickFigures;
+    const engine::Animator* animator = go.GetComponentInParent<engine::Animator>();
+    if (!animator) animator = go.GetComponentInChildren<engine::Animator>();
+    const bool riding = !animator || animator->currentState() == StickFigureStates::kSkateboarding;
+    const float heading = headings_.Heading(go, riding, deltaSeconds);
+    const engine::Quaternion turn = engine::Quaternion::AngleAxis(heading * 57.2957795f, {0, 1, 0});
+    const engine::Transform& t = go.transform();
+    const Mat4 m = Mat4::TRS(t.position(), t.rotation() * turn, t.lossyScale()) *
+                   Mat4::TRS(mr.offset, {}, mr.scale);
+    StickFigureRig::Append(poseOf(animator), m, colorOf(mr), mr.castShadows, out);
 }
 
 }  // namespace render

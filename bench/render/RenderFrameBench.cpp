@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "app/GlWindow.h"
+#include "demo/DemoScene.h"
 #include "engine/core/Scene.h"
-#include "render/DemoScene.h"
 #include "render/DrawList.h"
 #include "render/Gl.h"
 #include "render/RenderTarget.h"
@@ -46,11 +46,11 @@ struct World {
         window = app::GlWindow::Create(config, error);
         if (!window) return;
         scene = std::make_unique<engine::Scene>();
-        render::DemoScene::Options o;
+        demo::DemoScene::Options o;
         o.enclosure = true;
         o.balls = balls;
         o.characterState = "Stickman_Victory_Dance";
-        render::DemoScene::Build(*scene, o);
+        demo::DemoScene::Build(*scene, o);
         scene->input().SetScreenSize(width, height);
         for (int i = 0; i < 45; ++i) scene->Frame(1.0 / 60.0);  // confetti in the air
         renderer = std::make_unique<render::Renderer>(settings);

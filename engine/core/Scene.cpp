@@ -9,13 +9,23 @@
 namespace engine {
 
 namespace {
-Scene* g_active = nullptr;
+// Every live scene, oldest first: the newest is the active one. A scene leaves it wherever it
+// stands when it dies, so that the active scene is never a freed one.
+std::vector<Scene*>& liveScenes() {
+    static std::vector<Scene*> scenes;
+    return scenes;
+}
 constexpr double kTimeEpsilon = 1e-9;
+// Told apart from the run's seed, so that the streams' seeds are not the shared sequence itself.
+constexpr uint32_t kStreamSeedSalt = 0x5EED5A17u;
 }  // namespace
 
 Scene::Scene(std::string name)
-    : name_(std::move(name)), previousActive_(g_active), scheduler_(time_), tweens_(time_) {
-    g_active = this;
+    : name_(std::move(name)),
+      scheduler_(time_),
+      tweens_(time_),
+      streamSeeds_(Random::seed() ^ kStreamSeedSalt) {
+    liveScenes().push_back(this);
 }
 
 Scene::~Scene() {
@@ -44,15 +54,17 @@ Scene::~Scene() {
         go->markDestroyed();
     }
     physics_.reset();
-    if (g_active == this) g_active = previousActive_;
+    auto& scenes = liveScenes();
+    scenes.erase(std::find(scenes.begin(), scenes.end(), this));
 }
 
 Scene& Scene::active() {
-    if (!g_active) Fail("Scene::active(): no scene exists");
-    return *g_active;
+    Scene* s = activeOrNull();
+    if (!s) Fail("Scene::active(): no scene exists");
+    return *s;
 }
 
-Scene* Scene::activeOrNull() { return g_active; }
+Scene* Scene::activeOrNull() { return liveScenes().empty() ? nullptr : liveScenes().back(); }
 
 PhysicsWorld& Scene::physics() {
     if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*this);

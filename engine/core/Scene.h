@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/events/Messenger.h"
 #include "engine/input/Input.h"
+#include "engine/math/Random.h"
 #include "engine/time/Scheduler.h"
 #include "engine/time/TimeState.h"
 #include "engine/tween/Tweener.h"
@@ -30,8 +31,8 @@ class PhysicsWorld;
 ///  -- the front end draws --
 ///  8. end-of-frame routines, then destructions they asked for; input flags cleared.
 ///
-/// The scene most recently constructed is the active one; the static look-ups
-/// (GameObject::Find..., Time, Instantiate) go to it.
+/// The newest scene still alive is the active one; the static look-ups (GameObject::Find...,
+/// Time, Instantiate) go to it.
 class Scene {
 public:
     explicit Scene(std::string name = "Main");
@@ -100,6 +101,10 @@ public:
     Tweener& tweens() { return tweens_; }
     Messenger& messenger() { return messenger_; }
     Input& input() { return input_; }
+    /// A seed for an independent random stream (a particle system's). The seeds follow from the
+    /// run's seed (Random::InitState) and the order of asking, so the same scene built with the
+    /// same seed gets the same streams, however many scenes the process built before.
+    uint32_t NewStreamSeed() { return streamSeeds_.NextUInt(); }
     PhysicsWorld& physics();
     bool hasPhysics() const { return physics_ != nullptr; }
 
@@ -138,7 +143,6 @@ private:
     void removeRoot(GameObject* go);
 
     std::string name_;
-    Scene* previousActive_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     size_t liveCount_ = 0;
@@ -160,6 +164,7 @@ private:
     Tweener tweens_;
     Messenger messenger_;
     Input input_;
+    RandomStream streamSeeds_;
     std::unique_ptr<PhysicsWorld> physics_;
 };
 

@@ -21,6 +21,9 @@ public:
     Vector3 offset;
     Vector3 scale = Vector3::one();
     bool castShadows = true;
+    /// Part of the ground the world stands on (the island's floor tiles): the sea's shore
+    /// follows it, and the shade drawn where upright faces meet the floor is left off it.
+    bool ground = false;
 };
 
 }  // namespace engine

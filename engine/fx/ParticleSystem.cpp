@@ -4,13 +4,10 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/time/Time.h"
 
 namespace engine {
-
-namespace {
-unsigned g_seed = 1;
-}
 
 void ParticleSystem::Play() {
     playing_ = true;
@@ -22,7 +19,7 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop() { playing_ = false; }
 
 void ParticleSystem::OnEnable() {
-    random_.Seed(g_seed++);
+    random_.Seed(scene()->NewStreamSeed());
     if (playOnAwake) Play();
 }
 

@@ -26,6 +26,9 @@ struct Particle {
 class ParticleSystem final : public Behaviour<ParticleSystem> {
 public:
     enum class Shape { Cone, Sphere };
+    /// How the renderer draws the particles: soft round puffs, or paper strips that tumble and
+    /// flutter as they fall (confetti).
+    enum class RenderMode { Soft, Paper };
     struct Burst {
         float time = 0.0f;
         int count = 10;
@@ -49,6 +52,7 @@ public:
     /// Particles shrink to nothing over their life when true.
     bool sizeOverLifetime = true;
     int maxParticles = 500;
+    RenderMode renderMode = RenderMode::Soft;
 
     /// Emission switch: when off no new particles are made, the live ones play out.
     bool emissionEnabled() const { return emissionEnabled_; }

@@ -10,8 +10,10 @@ uint32_t splitmix(uint32_t& state) {
     z = (z ^ (z >> 13)) * 0xC2B2AE35u;
     return z ^ (z >> 16);
 }
+constexpr uint32_t kDefaultSeed = 12345;
+uint32_t g_runSeed = kDefaultSeed;
 RandomStream& shared() {
-    static RandomStream s(12345);
+    static RandomStream s(kDefaultSeed);
     return s;
 }
 }  // namespace
@@ -50,7 +52,11 @@ float RandomStream::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();
 }
 
-void Random::InitState(uint32_t seed) { shared().Seed(seed); }
+void Random::InitState(uint32_t seed) {
+    g_runSeed = seed;
+    shared().Seed(seed);
+}
+uint32_t Random::seed() { return g_runSeed; }
 int Random::Range(int minInclusive, int maxExclusive) {
     return shared().Range(minInclusive, maxExclusive);
 }

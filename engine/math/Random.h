@@ -7,7 +7,11 @@ namespace engine {
 /// The shared, seedable random generator (xoshiro128**). The same seed gives the same numbers on
 /// every platform and toolchain.
 struct Random {
+    /// Seeds the shared sequence for a run (`--seed`); scenes built after it take their own
+    /// streams' seeds from it too.
     static void InitState(uint32_t seed);
+    /// The seed of the run: the last one given to InitState.
+    static uint32_t seed();
     /// Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
     /// Uniform float in [minInclusive, maxInclusive].

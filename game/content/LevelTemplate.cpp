@@ -84,6 +84,7 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
             auto* mesh = tile->AddComponent<engine::MeshRenderer>();
             mesh->mesh = engine::MeshKind::Cube;
             mesh->material = ((c + r) % 2 == 0) ? palette.floorLight : palette.floorDark;
+            mesh->ground = true;
 
             if (cell == LevelFile::Cell::Obstacle) {
                 GameObject* rock = child(scene, obstacles, "Obstacle", {x, 0.0f, z});

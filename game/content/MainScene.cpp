@@ -43,6 +43,7 @@ void addConfetti(engine::Scene& scene, GameObject* camera) {
         ps->gravityModifier = 0.35f;
         ps->drag = 1.2f;
         ps->sizeOverLifetime = false;
+        ps->renderMode = engine::ParticleSystem::RenderMode::Paper;
         ps->colors = {Color::Hex(0xff4d6d), Color::Hex(0xffd23f), Color::Hex(0x3bceac),
                       Color::Hex(0x4d96ff), Color::Hex(0xf15bb5), Color::Hex(0xffffff)};
         go->SetActive(false);

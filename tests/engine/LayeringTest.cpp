@@ -31,7 +31,8 @@ std::optional<std::string> includedPath(std::string_view line) {
 }  // namespace
 
 // The layers are ranked engine < game, render < app: a folder includes only from the folders
-// below it. GL headers belong to render/ and app/ alone.
+// below it. GL headers belong to render/ and app/ alone. The renderer's demo scene (demo/) is a
+// fixture of its tests and benchmark: it draws without the game, and no layer ships it.
 TEST(Layering, NoIncludeGoesAgainstTheRankOfTheLayers) {
     namespace fs = std::filesystem;
     struct Rule {
@@ -40,9 +41,12 @@ TEST(Layering, NoIncludeGoesAgainstTheRankOfTheLayers) {
     };
     const Rule rules[] = {
         {"engine",
-         {"game/", "render/", "app/", "tools/", "GLES", "GLFW", "EGL/", "emscripten/html5"}},
-        {"game", {"render/", "app/", "tools/", "GLES", "GLFW", "EGL/"}},
-        {"render", {"game/", "app/", "tools/"}},
+         {"game/", "render/", "app/", "tools/", "demo/", "GLES", "GLFW", "EGL/",
+          "emscripten/html5"}},
+        {"game", {"render/", "app/", "tools/", "demo/", "GLES", "GLFW", "EGL/"}},
+        {"render", {"game/", "app/", "tools/", "demo/"}},
+        {"app", {"demo/"}},
+        {"demo", {"game/", "tools/"}},
     };
     std::vector<std::string> faults;
     for (const Rule& rule : rules) {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "app/GlWindow.h"
+#include "demo/DemoScene.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/fx/MeshRenderer.h"
@@ -17,7 +18,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "render/DemoScene.h"
 #include "render/ImageFile.h"
 #include "render/RenderTarget.h"
 #include "render/Renderer.h"
@@ -175,10 +175,10 @@ TEST_F(GLRender, DrawCallsStayFlatAsTheLevelFills) {
     const int balls[2] = {20, 400};
     for (int i = 0; i < 2; ++i) {
         engine::Scene scene;
-        render::DemoScene::Options o;
+        demo::DemoScene::Options o;
         o.enclosure = true;
         o.balls = balls[i];
-        render::DemoScene::Build(scene, o);
+        demo::DemoScene::Build(scene, o);
         testing_support::StepFrames(scene, 30);
         draw(scene, 270, 480);
         calls[i] = renderer->stats().drawCalls;
@@ -294,9 +294,9 @@ TEST_F(GLRender, EveryShapeAndIconInksItsBoxAndNothingOutside) {
 
 TEST_F(GLRender, TheDemoIslandIsAFullPictureAndTheSeaMoves) {
     engine::Scene scene;
-    render::DemoScene::Options o;
+    demo::DemoScene::Options o;
     o.canvas = false;
-    GameObject* figure = render::DemoScene::Build(scene, o);
+    GameObject* figure = demo::DemoScene::Build(scene, o);
     testing_support::StepFrames(scene, 10);
     const render::Picture a = draw(scene, 270, 480);
     std::set<int> colours;

@@ -67,7 +67,7 @@ TEST(SceneGatherer, ListsWhatIsShownOncePerBatchAndLeavesTheRestOut) {
     addCamera(scene);
     GameObject* tile = scene.CreateGameObject("Floor");
     tile->transform().SetPosition({3, -1, 4});
-    addMesh(tile, MeshKind::Cube, 0x00ff00);
+    addMesh(tile, MeshKind::Cube, 0x00ff00)->ground = true;
     GameObject* rock = scene.CreateGameObject("Obstacle");
     rock->transform().SetPosition({5, 0, 4});
     auto* rockMesh = addMesh(rock, MeshKind::Cube);
@@ -76,6 +76,11 @@ TEST(SceneGatherer, ListsWhatIsShownOncePerBatchAndLeavesTheRestOut) {
     GameObject* brick = scene.CreateGameObject("TowerBrick");
     brick->transform().SetLocalScale({1, 0.5f, 1});
     addMesh(brick, MeshKind::Brick);
+    // A brick falling into the sea, where the floor tiles stand: still no ground.
+    GameObject* falling = scene.CreateGameObject("FallingBrick");
+    falling->transform().SetPosition({8, -0.8f, 4});
+    falling->transform().SetLocalScale({1, 0.5f, 1});
+    addMesh(falling, MeshKind::Brick);
     GameObject* ball = scene.CreateGameObject("Ball");
     addMesh(ball, MeshKind::Sphere)->castShadows = false;
     addMesh(scene.CreateGameObject("Capsule"), MeshKind::Capsule);
@@ -100,7 +105,7 @@ TEST(SceneGatherer, ListsWhatIsShownOncePerBatchAndLeavesTheRestOut) {
     EXPECT_FLOAT_EQ(list.camera.fieldOfView, 33.0f);
     EXPECT_EQ(list.camera.position, (Vector3{10, 45, 10}));
     EXPECT_EQ(list.casters[idx(Batch::Box)].size(), 2u);
-    EXPECT_EQ(list.casters[idx(Batch::Brick)].size(), 1u);
+    EXPECT_EQ(list.casters[idx(Batch::Brick)].size(), 2u);
     EXPECT_EQ(list.instanceCount(Batch::Sphere), 1u);
     EXPECT_EQ(list.receivers[idx(Batch::Sphere)].size(), 1u);
     EXPECT_EQ(list.instanceCount(Batch::Capsule), 1u);
@@ -108,14 +113,15 @@ TEST(SceneGatherer, ListsWhatIsShownOncePerBatchAndLeavesTheRestOut) {
     EXPECT_EQ(list.instanceCount(Batch::Plane), 1u);
     ASSERT_EQ(list.water.size(), 1u);
     EXPECT_FLOAT_EQ(list.water[0].color[2], engine::Color::Hex(0x3aa7d9).b);
-    EXPECT_EQ(list.meshRenderers, 8u);
+    EXPECT_EQ(list.meshRenderers, 9u);
 
-    // The floor tile (top at the floor) is marked for the cell checker and counts as land; the
-    // obstacle standing on the floor is neither.
+    // The ground (the floor tile) is marked for the cell checker and counts as land; the
+    // obstacle standing on the floor and the brick falling past the tile's height are neither.
     const auto& boxes = list.casters[idx(Batch::Box)];
     EXPECT_EQ(boxes[0].params[2], 1.0f);
     EXPECT_EQ(boxes[0].color[1], 1.0f);
     EXPECT_EQ(boxes[1].params[2], 0.0f);
+    EXPECT_EQ(list.casters[idx(Batch::Brick)][1].params[2], 0.0f);
     ASSERT_EQ(list.land.size(), 1u);
     EXPECT_FLOAT_EQ(list.land[0].minX, 2.5f);
     EXPECT_FLOAT_EQ(list.land[0].maxZ, 4.5f);
@@ -218,7 +224,9 @@ TEST(SceneGatherer, AFigureTurnsToFaceTheWayItSlidesButNotWhenItsTowerSettles) {
     EXPECT_GT(head.x - at.x, 2.0f * std::fabs(head.z - at.z));
 }
 
-TEST(SceneGatherer, ConfettiUnderTheCameraIsPaperOtherParticlesAreSoft) {
+// The render mode decides, not where the system hangs: paper away from the camera, and a soft
+// system under it.
+TEST(SceneGatherer, PaperParticlesAreDrawnAsPaperAndTheRestSoft) {
     engine::Scene scene;
     GameObject* cam = addCamera(scene);
     auto setUp = [](engine::ParticleSystem* ps) {
@@ -226,11 +234,12 @@ TEST(SceneGatherer, ConfettiUnderTheCameraIsPaperOtherParticlesAreSoft) {
         ps->startLifetimeMin = ps->startLifetimeMax = 1.0f;
         ps->startSizeMin = ps->startSizeMax = 0.4f;
     };
-    GameObject* confetti = scene.CreateGameObject("Confetti", &cam->transform());
+    GameObject* confetti = scene.CreateGameObject("Confetti");
     auto* paper = confetti->AddComponent<engine::ParticleSystem>();
     setUp(paper);
     paper->sizeOverLifetime = false;
-    GameObject* puff = scene.CreateGameObject("Puff");
+    paper->renderMode = engine::ParticleSystem::RenderMode::Paper;
+    GameObject* puff = scene.CreateGameObject("Puff", &cam->transform());
     setUp(puff->AddComponent<engine::ParticleSystem>());
     StepFrames(scene, 31);  // half their life
 

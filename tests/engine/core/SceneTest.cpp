@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -171,4 +173,26 @@ TEST(Scene, DeactivatingAnObjectDisablesItsSubtreeAndReactivatingEnablesIt) {
     a->SetActive(true);
     EXPECT_EQ(j.lines, (std::vector<std::string>{"OnEnable a1", "OnEnable b2"}));
     EXPECT_TRUE(copy->activeInHierarchy());
+}
+
+// The active scene is the newest one still alive, whatever order scenes die in: three scenes,
+// destroyed in every order, and after each destruction the active one is the newest survivor
+// (never a freed one).
+TEST(Scene, TheActiveSceneIsTheNewestSurvivorInEveryOrderOfDestruction) {
+    Scene* const outer = Scene::activeOrNull();
+    std::vector<int> order{0, 1, 2};
+    do {
+        std::unique_ptr<Scene> scenes[3];
+        for (auto& s : scenes) s = std::make_unique<Scene>();
+        EXPECT_EQ(Scene::activeOrNull(), scenes[2].get());
+        std::string destroyed;
+        for (int victim : order) {
+            scenes[victim].reset();
+            destroyed += std::to_string(victim);
+            Scene* newest = outer;
+            for (auto& s : scenes)
+                if (s) newest = s.get();
+            EXPECT_EQ(Scene::activeOrNull(), newest) << "after destroying " << destroyed;
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
 }

@@ -7,7 +7,7 @@ class GameObject;
 class Scene;
 }  // namespace engine
 
-namespace render {
+namespace demo {
 
 /// Scenes built from mesh renderers alone, laid out like the game's levels (an island of floor
 /// tiles centred on x = 10, z = 10, the sea around it, a camera 45 units above the character):
@@ -30,4 +30,4 @@ public:
     static engine::GameObject* Build(engine::Scene& scene, const Options& options);
 };
 
-}  // namespace render
+}  // namespace demo
