@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/io/Application.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Log.h"
 #include "engine/io/PlayerPrefs.h"
@@ -420,6 +421,27 @@ TEST(PlayerProgressHelper, UnreadableContentThatCannotBeKeptIsNotReplaced) {
     }
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, "no space left"));
     EXPECT_EQ(readFile(PlayerProgressHelper::SaveFilePath()), "garbled by a bad sector");
+}
+
+// A player who keeps the record elsewhere and links to it keeps the link; a link left at the old
+// fixed name of the temporary file is never written through.
+TEST(PlayerProgressHelper, ALinkedRecordIsSavedThroughItsLinkAndAStaleTemporaryLinkIsNotFollowed) {
+    TempDataFolder data;
+    TempDataFolder elsewhere;
+    const std::string real = elsewhere.file("my-record");
+    const std::string save = data.file("qzpp");
+    writeFile(real, Encryptor::EncryptBase64(sampleRecord().ToJson().dump()));
+    writeFile(data.file("victim"), "not the game's");
+    std::filesystem::create_symlink(real, save);
+    std::filesystem::create_symlink(data.file("victim"), save + ".tmp");
+    engine::Application::SetPersistentDataPath(data.path());
+    PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+    EXPECT_EQ(p.Level, 5);
+    p.Level = 6;
+    PlayerProgressHelper::SavePlayerProgress(p);
+    EXPECT_TRUE(std::filesystem::is_symlink(save));
+    EXPECT_EQ(PlayerProgressHelper::DecodeSaveText<PlayerProgress>(readFile(real))->Level, 6);
+    EXPECT_EQ(readFile(data.file("victim")), "not the game's");
 }
 
 // A game that has not read the record (it stopped before, or reads another folder) never writes
