@@ -224,6 +224,16 @@ int RunWindowed(const Options& options) {
         }
     }
     const bool screenshot = !options.screenshot.empty();
+    // A run that cannot have its scratch copy is refused before a window opens.
+    Options run = options;
+    std::optional<ScratchSaveFolder> scratch;
+    if (ScratchSaveFolder::Needed(run)) {
+        scratch.emplace(run, screenshot ? "screenshot" : "window");
+        if (!scratch->ok()) {
+            std::fprintf(stderr, "brickloop: %s\n", scratch->error().c_str());
+            return 1;
+        }
+    }
     GlWindow::Config config;
     config.width = screenshot ? 64 : options.width;
     config.height = screenshot ? 64 : options.height;
@@ -234,15 +244,6 @@ int RunWindowed(const Options& options) {
         return 1;
     }
 
-    Options run = options;
-    std::optional<ScratchSaveFolder> scratch;
-    if (ScratchSaveFolder::Needed(run)) {
-        scratch.emplace(run, screenshot ? "screenshot" : "window");
-        if (!scratch->ok()) {
-            std::fprintf(stderr, "brickloop: %s\n", scratch->error().c_str());
-            return 1;
-        }
-    }
     Session session(run);
     if (!session.ok()) return 1;
     if (!run.level.empty() || play) {

@@ -57,7 +57,8 @@
     addRunDependency('brickloop-saves');
     FS.syncfs(true, function (err) {
       // Without the browser's storage (a private window may refuse it) the game still runs; its
-      // progress then lasts as long as the page.
+      // progress then lasts as long as the page, and nothing is written over what the storage
+      // may hold (a record out of reach for a moment is not lost for good).
       if (err) console.warn('brickloop: the saved progress could not be read: ' + err);
       Module['savesLoaded'] = !err;
       Module['recordCopyTaken'] = takeRecordCopy();
@@ -71,6 +72,7 @@
   var again = false;
   Module['savesWritten'] = 0;
   Module['brickloopWriteBack'] = function writeBack() {
+    if (!Module['savesLoaded']) return;
     keepRecordCopy();
     if (writing) {
       again = true;
