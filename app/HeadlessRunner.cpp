@@ -1,6 +1,8 @@
 #include "app/HeadlessRunner.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +10,9 @@
 #include "app/ScratchSaveFolder.h"
 #include "app/ScriptedPlay.h"
 #include "app/Session.h"
+#include "app/StopSignal.h"
 #include "engine/core/Scene.h"
+#include "engine/io/Resources.h"
 #include "engine/io/Trace.h"
 #include "game/core/GameManager.h"
 #include "game/core/Tags.h"
@@ -44,8 +48,15 @@ std::optional<nlohmann::json> PlayHeadless(
     }
     Options run = options;
     std::optional<ScratchSaveFolder> scratch;
+    if (ScratchSaveFolder::Needed(run)) {
+        scratch.emplace(run, "headless");
+        if (!scratch->ok()) {
+            error = scratch->error();
+            exitCode = 1;
+            return std::nullopt;
+        }
+    }
     const bool scripted = script.has_value() || options.autoplay || !options.level.empty();
-    if (scripted && run.dataDir.empty()) scratch.emplace(run, "headless");
     Session session(run);
     if (!session.ok()) {
         exitCode = 1;
@@ -72,6 +83,7 @@ std::optional<nlohmann::json> PlayHeadless(
         return s == game::GameState::GameOverWin || s == game::GameState::GameOverLose;
     };
     for (long long frame = 0; frame < frameLimit && scene.time().time < timeLimit; ++frame) {
+        if (StopSignal()) break;
         if (script) {
             if (script->done() && over()) break;
             script->BeforeFrame(scene);
@@ -100,7 +112,11 @@ std::optional<nlohmann::json> PlayHeadless(
         }
         engine::Trace::Event("summary", summary);
     }
-    session.Quit();
+    if (!session.Finish(error)) {
+        exitCode = 1;
+        return std::nullopt;
+    }
+    if (StopSignal()) exitCode = StoppedExitCode();
     return summary;
 }
 
@@ -112,8 +128,12 @@ int RunHeadless(const Options& options) {
         if (!error.empty()) std::fprintf(stderr, "brickloop: %s\n", error.c_str());
         return exitCode;
     }
-    std::printf("%s\n", summary->dump().c_str());
-    return 0;
+    std::printf("%s\n", engine::JsonLine(*summary).c_str());
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "brickloop: cannot write the summary: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return exitCode;
 }
 
 }  // namespace app

@@ -13,8 +13,21 @@ namespace app {
 
 namespace {
 
+// A level number as a person types it, sign and all; a file named like one is given as ./5.
 bool isNumber(const std::string& s) {
-    return !s.empty() && s.size() < 6 && s.find_first_not_of("0123456789") == std::string::npos;
+    const size_t digits = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
+    return s.size() > digits && s.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
+// The number, or 0 (out of range as well) when it is too long for one.
+int levelNumber(const std::string& s) {
+    const bool negative = s[0] == '-';
+    const std::string digits = s.substr(negative || s[0] == '+' ? 1 : 0);
+    const size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) return 0;
+    if (digits.size() - first > 9) return negative ? -1 : 0;
+    const int n = std::stoi(digits.substr(first));
+    return negative ? -n : n;
 }
 
 }  // namespace
@@ -29,8 +42,13 @@ std::optional<LevelChoice> ChooseLevel(const Options& options, engine::Scene& sc
 
     try {
         if (options.level.empty() || isNumber(options.level)) {
+            if (count == 0) {
+                error = (levels->assetPath.empty() ? "LevelsConfiguration" : levels->assetPath) +
+                        ": \"AllLevels\" lists no level; the game needs one";
+                return std::nullopt;
+            }
             const int n = options.level.empty() ? manager->Progress.Level % count + 1
-                                                : std::stoi(options.level);
+                                                : levelNumber(options.level);
             if (n < 1 || n > count) {
                 error = "--level " + options.level + ": the level list has levels 1 to " +
                         std::to_string(count);

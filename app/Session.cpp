@@ -13,9 +13,9 @@ namespace app {
 Session::Session(const Options& options) {
     if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
     engine::Random::InitState(options.seed.value_or(1));
-    if (!options.trace.empty() && !engine::Trace::Open(options.trace)) {
-        std::fprintf(stderr, "brickloop: cannot write the trace file \"%s\"\n",
-                     options.trace.c_str());
+    std::string error;
+    if (!options.trace.empty() && !engine::Trace::Open(options.trace, &error)) {
+        std::fprintf(stderr, "brickloop: %s\n", error.c_str());
         return;
     }
     traceSink_ = engine::Log::AddSink([](engine::LogLevel level, const std::string& text) {
@@ -35,6 +35,11 @@ void Session::Quit() {
     if (quit_ || !scene_) return;
     quit_ = true;
     scene_->NotifyApplicationQuit();
+}
+
+bool Session::Finish(std::string& error) {
+    Quit();
+    return engine::Trace::Close(&error);
 }
 
 Session::~Session() {

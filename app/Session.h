@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/Options.h"
 #include "engine/core/Scene.h"
@@ -21,6 +22,9 @@ public:
     engine::Scene& scene() { return *scene_; }
     /// Tells the game the application quits (it saves its progress).
     void Quit();
+    /// Quits, then closes the trace. False, with `error`, when the trace could not be written
+    /// whole: the run then failed.
+    bool Finish(std::string& error);
 
 private:
     bool ok_ = false;

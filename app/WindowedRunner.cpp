@@ -14,10 +14,12 @@
 #include "app/ScriptedPlay.h"
 #include "app/ScratchSaveFolder.h"
 #include "app/Session.h"
+#include "app/StopSignal.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Application.h"
 #include "game/core/GameManager.h"
+#include "game/core/PlayerProgressHelper.h"
 #include "game/core/Tags.h"
 #include "game/movement/StopBallOnObstacle.h"
 #include "render/ImageFile.h"
@@ -64,6 +66,11 @@ int runScreenshot(const Options& options, Session& session, render::Renderer& re
     long long settle = -1;
     bool overSeen = false;
     for (long long frame = 0;; ++frame) {
+        if (StopSignal()) {
+            std::string error;
+            if (!session.Finish(error)) std::fprintf(stderr, "brickloop: %s\n", error.c_str());
+            return StoppedExitCode();
+        }
         if (play) play->BeforeFrame(scene);
         scene.BeginFrame(kFrame);
         bool last;
@@ -93,10 +100,14 @@ int runScreenshot(const Options& options, Session& session, render::Renderer& re
         const render::Picture image =
             render::ImageFile::ReadFramebuffer(picture.framebuffer(), w, h);
         scene.EndFrame();
-        session.Quit();
-        if (!render::ImageFile::WritePng(options.screenshot, image)) {
-            std::fprintf(stderr, "brickloop: cannot write the picture \"%s\"\n",
-                         options.screenshot.c_str());
+        std::string error;
+        if (!session.Finish(error)) {
+            std::fprintf(stderr, "brickloop: %s\n", error.c_str());
+            return 1;
+        }
+        if (!render::ImageFile::WritePng(options.screenshot, image, &error)) {
+            std::fprintf(stderr, "brickloop: cannot write the picture \"%s\": %s\n",
+                         options.screenshot.c_str(), error.c_str());
             return 1;
         }
         const render::FrameStats& st = renderer.stats();
@@ -123,7 +134,10 @@ int runWindow(const Options& options, Session& session, render::Renderer& render
     // Frames per second and draw calls in the title, once a second.
     auto titleSince = last;
     int titleFrames = 0;
-    while (!window.ShouldClose()) {
+    // The title says so when another game has the progress: this one saves nothing.
+    const char* notSaving =
+        game::PlayerProgressHelper::SavesProgress() ? "" : "  -  progress not saved";
+    while (!window.ShouldClose() && !StopSignal()) {
         int fw = 0, fh = 0;
         window.FramebufferSize(fw, fh);
         scene.input().SetScreenSize(fw, fh);
@@ -176,8 +190,8 @@ int runWindow(const Options& options, Session& session, render::Renderer& render
         if (now - titleSince >= std::chrono::seconds(1)) {
             const double seconds = std::chrono::duration<double>(now - titleSince).count();
             char title[128];
-            std::snprintf(title, sizeof title, "brickloop  -  %.0f fps, %d draw calls",
-                          titleFrames / seconds, renderer.stats().drawCalls);
+            std::snprintf(title, sizeof title, "brickloop  -  %.0f fps, %d draw calls%s",
+                          titleFrames / seconds, renderer.stats().drawCalls, notSaving);
             window.SetTitle(title);
             titleSince = now;
             titleFrames = 0;
@@ -189,8 +203,12 @@ int runWindow(const Options& options, Session& session, render::Renderer& render
                                    std::chrono::duration<double>(1.0 / rate));
         if (Clock::now() + std::chrono::milliseconds(1) < due) std::this_thread::sleep_until(due);
     }
-    session.Quit();
-    return 0;
+    std::string error;
+    if (!session.Finish(error)) {
+        std::fprintf(stderr, "brickloop: %s\n", error.c_str());
+        return 1;
+    }
+    return StopSignal() ? StoppedExitCode() : 0;
 }
 
 }  // namespace
@@ -206,6 +224,16 @@ int RunWindowed(const Options& options) {
         }
     }
     const bool screenshot = !options.screenshot.empty();
+    // A run that cannot have its scratch copy is refused before a window opens.
+    Options run = options;
+    std::optional<ScratchSaveFolder> scratch;
+    if (ScratchSaveFolder::Needed(run)) {
+        scratch.emplace(run, screenshot ? "screenshot" : "window");
+        if (!scratch->ok()) {
+            std::fprintf(stderr, "brickloop: %s\n", scratch->error().c_str());
+            return 1;
+        }
+    }
     GlWindow::Config config;
     config.width = screenshot ? 64 : options.width;
     config.height = screenshot ? 64 : options.height;
@@ -216,9 +244,6 @@ int RunWindowed(const Options& options) {
         return 1;
     }
 
-    Options run = options;
-    std::optional<ScratchSaveFolder> scratch;
-    if (screenshot && run.dataDir.empty()) scratch.emplace(run, "screenshot");
     Session session(run);
     if (!session.ok()) return 1;
     if (!run.level.empty() || play) {

@@ -25,6 +25,11 @@ public:
                      std::string* error) override;
     bool Remove(const std::string& path, std::string* error) override;
     bool MakeDirectories(const std::string& path, std::string* error) override;
+    std::unique_ptr<engine::FileLock> Lock(const std::string& path, bool* busy,
+                                           std::string* error) override {
+        return below_->Lock(path, busy, error);
+    }
+    void RemoveTemporaries(const std::string& path) override { below_->RemoveTemporaries(path); }
 
     /// Whether `path` lies in the folder (the folder itself included).
     bool Covers(const std::string& path) const;

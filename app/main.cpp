@@ -4,6 +4,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "app/StopSignal.h"
 
 namespace app {
 int RunWindowed(const Options& options);
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         std::fputs(app::Options::Usage(), stdout);
         return 0;
     }
+    app::CatchStopSignals();
     if (options->headless) return app::RunHeadless(*options);
     return app::RunWindowed(*options);
 }

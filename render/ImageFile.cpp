@@ -1,6 +1,8 @@
 #include "render/ImageFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include <stb/stb_image_write.h>
@@ -29,10 +31,36 @@ Picture ImageFile::ReadFramebuffer(GLuint framebuffer, int width, int height) {
     return img;
 }
 
-bool ImageFile::WritePng(const std::string& path, const Picture& image) {
-    if (image.width <= 0 || image.height <= 0) return false;
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                          image.width * 4) != 0;
+bool ImageFile::WritePng(const std::string& path, const Picture& image, std::string* error) {
+    if (image.width <= 0 || image.height <= 0) {
+        if (error) *error = "the picture is empty";
+        return false;
+    }
+    // Encoded in memory and written here, where every failed write is seen: the library's own
+    // file writer takes no notice of a full disk.
+    std::string png;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                               static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4)) {
+        if (error) *error = "the picture cannot be encoded";
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    int code = written ? 0 : errno;
+    if (std::fclose(file) != 0 && code == 0) code = errno;
+    if (!written || code != 0) {
+        if (error) *error = std::strerror(code != 0 ? code : EIO);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace render

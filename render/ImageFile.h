@@ -12,8 +12,9 @@ class ImageFile {
 public:
     /// Reads the colour buffer of `framebuffer` (`width` x `height`).
     static Picture ReadFramebuffer(GLuint framebuffer, int width, int height);
-    /// Writes a PNG; false when the file cannot be written.
-    static bool WritePng(const std::string& path, const Picture& picture);
+    /// Writes a PNG; false, with `error`, when the file cannot be written whole.
+    static bool WritePng(const std::string& path, const Picture& picture,
+                         std::string* error = nullptr);
 };
 
 }  // namespace render

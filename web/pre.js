@@ -3,6 +3,42 @@
 // page (app/web/PageBridge.cpp) land here.
 (function () {
   var SAVE_FOLDER = '/save';
+  // The progress record, also kept in localStorage: IndexedDB is written in the background, and a
+  // page closed or reloaded the instant after a save (the win) would lose it. localStorage is
+  // written before the save returns to the game; the next load takes its copy when the two
+  // differ, and writes it back.
+  var RECORD = SAVE_FOLDER + '/qzpp';
+  var RECORD_COPY = 'brickloop' + RECORD;
+
+  function readRecord() {
+    try {
+      return FS.readFile(RECORD, { encoding: 'utf8' });
+    } catch (e) {
+      return null;
+    }
+  }
+  function keepRecordCopy() {
+    var record = readRecord();
+    try {
+      if (record === null) localStorage.removeItem(RECORD_COPY);
+      else localStorage.setItem(RECORD_COPY, record);
+    } catch (e) {
+      // No room, or no localStorage at all: a stale copy must not win at the next load.
+      try {
+        localStorage.removeItem(RECORD_COPY);
+      } catch (ignored) {}
+    }
+  }
+  // After the load from IndexedDB: true when the copy was newer and replaced the record.
+  function takeRecordCopy() {
+    var copy = null;
+    try {
+      copy = localStorage.getItem(RECORD_COPY);
+    } catch (e) {}
+    if (copy === null || copy === readRecord()) return false;
+    FS.writeFile(RECORD, copy);
+    return true;
+  }
 
   function call(name) {
     var f = Module[name];
@@ -21,9 +57,12 @@
     addRunDependency('brickloop-saves');
     FS.syncfs(true, function (err) {
       // Without the browser's storage (a private window may refuse it) the game still runs; its
-      // progress then lasts as long as the page.
+      // progress then lasts as long as the page, and nothing is written over what the storage
+      // may hold (a record out of reach for a moment is not lost for good).
       if (err) console.warn('brickloop: the saved progress could not be read: ' + err);
       Module['savesLoaded'] = !err;
+      Module['recordCopyTaken'] = takeRecordCopy();
+      if (Module['recordCopyTaken']) Module['brickloopWriteBack']();
       removeRunDependency('brickloop-saves');
     });
   });
@@ -33,6 +72,8 @@
   var again = false;
   Module['savesWritten'] = 0;
   Module['brickloopWriteBack'] = function writeBack() {
+    if (!Module['savesLoaded']) return;
+    keepRecordCopy();
     if (writing) {
       again = true;
       return;

@@ -31,4 +31,11 @@ public:
 /// Parses JSON text; on failure throws ContentError "FILE:LINE:COLUMN: message".
 nlohmann::json ParseJson(const std::string& text, const std::string& fileName);
 
+/// `json` as one line of compact JSON. Text in it that is not UTF-8 (a file name from the command
+/// line, say) comes out with U+FFFD for each bad byte: a line is never refused for a name.
+template <class Json>
+std::string JsonLine(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 }  // namespace engine

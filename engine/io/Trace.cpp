@@ -1,10 +1,13 @@
 #include "engine/io/Trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
 #include "engine/core/Scene.h"
+#include "engine/io/Resources.h"
 
 namespace engine {
 
@@ -12,20 +15,37 @@ namespace {
 struct State {
     std::unique_ptr<std::ofstream> file;
     std::ostream* out = nullptr;
+    std::string path;   // the file's, for the message of a failure
+    std::string error;  // the first write that failed
 };
 State& state() {
     static State s;
     return s;
 }
+
+// A stream that stopped taking the trace (a full disk) keeps its first failure.
+void check(State& s) {
+    if (s.out && !*s.out && s.error.empty())
+        s.error = "cannot write the trace file \"" + s.path +
+                  "\": " + (errno != 0 ? std::strerror(errno) : "the write failed");
+}
 }  // namespace
 
-bool Trace::Open(const std::string& path) {
+bool Trace::Open(const std::string& path, std::string* error) {
     Close();
     if (path.empty()) return true;
+    errno = 0;
     auto f = std::make_unique<std::ofstream>(path, std::ios::trunc);
-    if (!*f) return false;
-    state().out = f.get();
-    state().file = std::move(f);
+    if (!*f) {
+        if (error)
+            *error = "cannot write the trace file \"" + path +
+                     "\": " + (errno != 0 ? std::strerror(errno) : "it cannot be opened");
+        return false;
+    }
+    State& s = state();
+    s.out = f.get();
+    s.file = std::move(f);
+    s.path = path;
     return true;
 }
 
@@ -34,14 +54,26 @@ void Trace::Attach(std::ostream* out) {
     state().out = out;
 }
 
-void Trace::Close() {
+bool Trace::Close(std::string* error) {
     State& s = state();
-    if (s.out) s.out->flush();
-    s.out = nullptr;
-    s.file.reset();
+    if (s.out) {
+        errno = 0;
+        s.out->flush();
+        check(s);
+    }
+    if (s.file) {
+        s.file->close();
+        check(s);
+    }
+    const bool ok = s.error.empty();
+    if (!ok && error) *error = s.error;
+    s = State{};
+    return ok;
 }
 
-bool Trace::enabled() { return state().out != nullptr; }
+bool Trace::enabled() {
+    return state().out != nullptr;
+}
 
 void Trace::Event(const std::string& name, nlohmann::json fields) {
     State& s = state();
@@ -56,7 +88,9 @@ void Trace::Event(const std::string& name, nlohmann::json fields) {
     line["event"] = name;
     if (fields.is_object())
         for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-    *s.out << line.dump() << '\n';
+    errno = 0;
+    *s.out << JsonLine(line) << '\n';
+    check(s);
 }
 
 }  // namespace engine

@@ -75,8 +75,23 @@ void Configuration(const std::uint8_t* data, std::size_t size) {
         return;
     }
 
-    readAs<game::GameplayConfiguration>(asset);
-    readAs<game::GUIConfiguration>(asset);
+    // What a class accepts lies within the ranges the game plays with.
+    if (auto gameplay = readAs<game::GameplayConfiguration>(asset)) {
+        const game::GameplayConfiguration& g = *gameplay;
+        Require(g.speedOfTower >= 0.5f && g.offsetForBrickInTower >= 0.0f &&
+                    g.offsetForBrickInTower <= 0.5f && g.ballsPerSquare >= 1 &&
+                    g.ballsPerSquare <= 100 && g.distanceBetweenTopAndBottomToReadMove > 0.0f &&
+                    g.delayBetweenNextWallBricks >= 0.0f && g.delayBetweenNextWallBricks <= 1.0f &&
+                    g.failScreenTime >= 0.0f && g.failScreenTime <= 1.0f,
+                "a gameplay value out of its range was accepted");
+    }
+    if (auto gui = readAs<game::GUIConfiguration>(asset)) {
+        for (const float seconds :
+             {gui->winPanelDelay, gui->winPanelWithExplosivesDelay, gui->showScreenTime,
+              gui->hideScreenTime, gui->showPopupTime, gui->hidePopusTime})
+            Require(seconds >= 0.0f && seconds <= 10.0f,
+                    "a GUI time out of its range was accepted");
+    }
     readAs<game::AudioConfiguration>(asset);
     readAs<game::AssetsConfiguration>(asset);
     readAs<game::EditorConfiguration>(asset);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <string>
 
 #include "fuzz/targets/PropertyViolation.h"
@@ -29,7 +28,11 @@ inline void RequirePlacedMessage(const std::string& message, const std::string& 
         number = std::stoll(message.substr(at, digits - at));
         at = digits + 1;
     }
-    const long long lines = std::count(text.begin(), text.end(), '\n') + 1;
+    // Lines end with LF, CRLF or a lone CR (a level file's reader takes all three).
+    long long lines = 1;
+    for (size_t i = 0; i < text.size(); ++i)
+        lines +=
+            text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
     // The line after the last one stands for "at the end of the text".
     Require(place[0] >= 1 && place[0] <= lines + 1,
             "a refusal at a line the text does not have: " + message);

@@ -3,6 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Utf8.h"
 #include "fuzz/targets/ContentMessage.h"
 #include "fuzz/targets/FuzzTarget.h"
 #include "fuzz/targets/PropertyViolation.h"
@@ -29,7 +30,8 @@ void checkAccepted(const LevelFile& level) {
     Require(!level.title.empty(), "empty title");
     Require(!isSpace(level.title.front()) && !isSpace(level.title.back()),
             "title with surrounding spaces: \"" + level.title + "\"");
-    Require(level.title.find('\n') == std::string::npos, "title over two lines");
+    Require(level.title.find_first_of("\r\n") == std::string::npos, "title over two lines");
+    Require(engine::FindInvalidUtf8(level.title) == std::string::npos, "title not UTF-8");
     Require(level.width >= 1 && level.width <= LevelFile::kMaxSide && level.height >= 1 &&
                 level.height <= LevelFile::kMaxSide,
             "map size out of range");

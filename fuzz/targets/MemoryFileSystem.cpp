@@ -40,4 +40,15 @@ bool MemoryFileSystem::MakeDirectories(const std::string& path, std::string* err
     return mine(path) || disk_->MakeDirectories(path, error);
 }
 
+std::unique_ptr<engine::FileLock> MemoryFileSystem::Lock(const std::string& path, bool* busy,
+                                                         std::string* error) {
+    if (!mine(path)) return disk_->Lock(path, busy, error);
+    if (busy) *busy = false;
+    return std::make_unique<engine::FileLock>();
+}
+
+void MemoryFileSystem::RemoveTemporaries(const std::string& path) {
+    if (!mine(path)) disk_->RemoveTemporaries(path);
+}
+
 }  // namespace fuzz

@@ -21,6 +21,10 @@ public:
                      std::string* error) override;
     bool Remove(const std::string& path, std::string* error) override;
     bool MakeDirectories(const std::string& path, std::string* error) override;
+    /// A lock of the folder is always granted: the fuzzing process is the only game.
+    std::unique_ptr<engine::FileLock> Lock(const std::string& path, bool* busy,
+                                           std::string* error) override;
+    void RemoveTemporaries(const std::string& path) override;
 
     /// The folder's files, by full path.
     std::map<std::string, std::string> files;

@@ -53,8 +53,8 @@ bool isOneLineOfBase64(const std::string& text) {
 
 // Reads `content` as the save file the way the game manager does, and checks what the reader
 // promises: a record, always; the file's own record when it holds one (and the file left as it
-// was); else a fresh record that replaces the file. Whatever was read saves and reads back the
-// same.
+// was); else a fresh record that replaces the file, the content kept beside it. Whatever was read
+// saves and reads back the same.
 void readSaveFile(const std::string& content) {
     MemoryFileSystem& folder = dataFolder();
     const std::string& path = PlayerProgressHelper::SaveFilePath();
@@ -75,6 +75,10 @@ void readSaveFile(const std::string& content) {
                 "an unreadable file gave a record that is not fresh");
         Require(folder.files[path] == fresh,
                 "an unreadable file was not replaced by a fresh record");
+        const auto kept = folder.files.find(PlayerProgressHelper::UnreadableFilePath());
+        Require(content.empty() ? kept == folder.files.end()
+                                : kept != folder.files.end() && kept->second == content,
+                "the content of an unreadable file was not kept beside it");
     }
     Require(read.Level >= 0, "a record with a negative level was read");
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -15,8 +16,20 @@ namespace {
 void report(const nlohmann::ordered_json& line) {
     engine::Trace::Event("analytics", nlohmann::json::parse(line.dump()));
     const std::string path = LocalPublisherAnalytics::FilePath();
+    const std::string text = line.dump() + '\n';
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size + text.size() > LocalPublisherAnalytics::kMaxFileBytes) {
+        std::filesystem::rename(path, path + ".1", ec);
+        if (ec) {
+            // Past its size the file takes nothing more: the room may be the next save's.
+            engine::Log::Error("LocalPublisherAnalytics: cannot move \"" + path +
+                               "\" aside: " + ec.message());
+            return;
+        }
+    }
     std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (out) out << line.dump() << '\n';
+    if (out) out << text;
     out.flush();
     if (!out)
         engine::Log::Error("LocalPublisherAnalytics: cannot append to \"" + path +

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Errors.h"
+#include "engine/core/Utf8.h"
 #include "engine/io/Resources.h"
 
 namespace game {
@@ -23,7 +24,39 @@ std::string trimRight(std::string s) {
 // What separates the words of a header line (as the stream reading its words sees it).
 constexpr const char* kSpace = " \t\r\v\f";
 
-bool known(char c) { return c == '.' || c == '#' || c == '~' || c == 'S' || c == 'W'; }
+bool known(char c) {
+    return c == '.' || c == '#' || c == '~' || c == 'S' || c == 'W';
+}
+
+// The lines of a text, ended the Unix way, the Windows way or the old Macintosh way (a lone CR),
+// as editors read them. A byte-order mark at the start is the encoding, not text.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (at < text.size()) {
+        const size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(at));
+            break;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+// A count as a designer writes it: digits, a minus sign allowed (the count is then out of range).
+// A number too long for the range reads as out of range.
+bool wholeNumber(const std::string& word, long long& out) {
+    const bool negative = word.rfind('-', 0) == 0;
+    const std::string digits = word.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    const size_t first = digits.find_first_not_of('0');
+    const std::string significant = first == std::string::npos ? "0" : digits.substr(first);
+    out = significant.size() > 9 ? 1000000000LL : std::stoll(significant);
+    if (negative) out = -out;
+    return true;
+}
 
 }  // namespace
 
@@ -40,19 +73,23 @@ int LevelFile::startRow() const {
 }
 
 LevelFile LevelFile::Parse(const std::string& text, const std::string& name) {
+    if (text.size() > kMaxBytes)
+        refuse(name, 1, 1,
+               "the file is larger than " + std::to_string(kMaxBytes) +
+                   " bytes; a level file is a few kilobytes");
     LevelFile level;
     level.name = name;
-    std::istringstream in(text);
-    std::string raw;
+    const std::vector<std::string> lines = splitLines(text);
     int lineNo = 0;
-    bool inMap = false, haveBricks = false, haveTitle = false;
+    bool inMap = false;
+    int bricksLine = 0, titleLine = 0;  // where each header stands, 0 until it is read
     int mapLine = 0;
     std::vector<int> rowLines;
     int starts = 0, startLine = 0, startCol = 0;
 
-    while (std::getline(in, raw)) {
+    for (size_t next = 0; next < lines.size();) {
         ++lineNo;
-        const std::string line = trimRight(raw);
+        const std::string line = trimRight(lines[next++]);
         if (!inMap) {
             if (line.empty() || line[0] == '#') continue;
             std::istringstream words(line);
@@ -65,6 +102,13 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& name) {
             const size_t valueAt = line.find_first_not_of(kSpace, keyEnd);
             const int valueColumn =
                 static_cast<int>(valueAt == std::string::npos ? keyEnd + 1 : valueAt) + 1;
+            const auto once = [&](int& seenAt) {
+                if (seenAt > 0)
+                    refuse(name, lineNo, static_cast<int>(keyAt) + 1,
+                           "second \"" + key + "\" (the first is on line " +
+                               std::to_string(seenAt) + ")");
+                seenAt = lineNo;
+            };
             if (key == "map") {
                 if (valueAt != std::string::npos)
                     refuse(name, lineNo, valueColumn,
@@ -74,24 +118,29 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& name) {
                 continue;
             }
             if (key == "bricks") {
+                once(bricksLine);
+                std::string value, rest;
                 long long n = 0;
-                std::string rest;
-                if (!(words >> n) || (words >> rest))
-                    refuse(name, lineNo, valueColumn, "\"bricks\" takes one whole number");
+                if (!(words >> value) || (words >> rest) || !wholeNumber(value, n))
+                    refuse(name, lineNo, valueColumn,
+                           "\"bricks\" takes one whole number, in digits");
                 if (n < kMinBricks || n > kMaxBricks)
                     refuse(name, lineNo, valueColumn,
-                           "brick count " + std::to_string(n) + " is out of range (" +
+                           "brick count " + value + " is out of range (" +
                                std::to_string(kMinBricks) + " to " + std::to_string(kMaxBricks) +
                                ")");
                 level.bricks = static_cast<int>(n);
-                haveBricks = true;
                 continue;
             }
             if (key == "title") {
+                once(titleLine);
                 if (valueAt == std::string::npos)
                     refuse(name, lineNo, static_cast<int>(keyEnd) + 1, "\"title\" needs a text");
                 level.title = line.substr(valueAt);
-                haveTitle = true;
+                // The title goes into the trace, the solver's report and the screen, all UTF-8.
+                if (const size_t bad = engine::FindInvalidUtf8(level.title);
+                    bad != std::string::npos)
+                    refuse(name, lineNo, static_cast<int>(valueAt + bad) + 1, "not UTF-8");
                 continue;
             }
             refuse(name, lineNo, 1,
@@ -99,9 +148,9 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& name) {
         }
         if (line.empty()) {
             // Blank lines may only end the file.
-            std::string more;
-            while (std::getline(in, more))
-                if (!trimRight(more).empty()) refuse(name, lineNo, 1, "blank line inside the map");
+            for (; next < lines.size(); ++next)
+                if (!trimRight(lines[next]).empty())
+                    refuse(name, lineNo, 1, "blank line inside the map");
             break;
         }
         if (static_cast<int>(level.rows.size()) >= kMaxSide)
@@ -122,7 +171,8 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& name) {
             }
         }
         if (!level.rows.empty() && line.size() != level.rows.front().size())
-            refuse(name, lineNo, static_cast<int>(std::min(line.size(), level.rows.front().size())) + 1,
+            refuse(name, lineNo,
+                   static_cast<int>(std::min(line.size(), level.rows.front().size())) + 1,
                    "row is " + std::to_string(line.size()) + " cells wide, the map is " +
                        std::to_string(level.rows.front().size()));
         if (static_cast<int>(line.size()) > kMaxSide)
@@ -133,8 +183,10 @@ LevelFile LevelFile::Parse(const std::string& text, const std::string& name) {
     }
 
     const int lastLine = std::max(lineNo, 1);
-    if (!haveBricks) refuse(name, inMap ? mapLine : lastLine, 1, "missing \"bricks N\" before the map");
-    if (!haveTitle) refuse(name, inMap ? mapLine : lastLine, 1, "missing \"title TEXT\" before the map");
+    if (bricksLine == 0)
+        refuse(name, inMap ? mapLine : lastLine, 1, "missing \"bricks N\" before the map");
+    if (titleLine == 0)
+        refuse(name, inMap ? mapLine : lastLine, 1, "missing \"title TEXT\" before the map");
     if (!inMap) refuse(name, lastLine, 1, "missing \"map\"");
     if (level.rows.empty()) refuse(name, mapLine + 1, 1, "the map is empty");
     if (starts == 0) refuse(name, mapLine + 1, 1, "the map has no start cell 'S'");

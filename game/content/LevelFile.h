@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,17 @@ namespace game {
 /// One character per cell, rows from North (top) to South, columns from West to East:
 ///   `.` floor, `#` obstacle on floor, `~` void (no floor), `S` the start cell (floor),
 ///   `W` a wall piece laid in advance (floor).
-/// Header lines, before `map`, in any order: `bricks N` (1 to 99) and `title TEXT`; both required.
+/// Header lines, before `map`, in any order: `bricks N` (1 to 99) and `title TEXT` (UTF-8), each
+/// once; both required. Lines may end the Unix, the Windows or the old Macintosh way; a byte-order
+/// mark at the start is skipped.
 struct LevelFile {
     enum class Cell : char { Floor = '.', Obstacle = '#', Void = '~', Start = 'S', Wall = 'W' };
 
     static constexpr int kMinBricks = 1;
     static constexpr int kMaxBricks = 99;
     static constexpr int kMaxSide = 40;
+    /// A level file is a few kilobytes (a 40 x 40 map is 1.6): a larger file is no level.
+    static constexpr std::size_t kMaxBytes = 64 * 1024;
 
     std::string name;  ///< the file it came from, for messages
     std::string title;

@@ -1,5 +1,6 @@
 #include "game/core/Configuration.h"
 
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/Errors.h"
@@ -18,6 +19,18 @@ namespace {
                             const nlohmann::json& value) {
     throw engine::ContentError(file + ": field \"" + key + "\" must be " + expected + ", not " +
                                value.type_name());
+}
+
+[[noreturn]] void outOfRange(const std::string& file, const char* key, const std::string& range,
+                             const nlohmann::json& value) {
+    throw engine::ContentError(file + ": field \"" + key + "\" must be from " + range + ", not " +
+                               value.dump());
+}
+
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
 }
 
 template <class T>
@@ -65,26 +78,26 @@ std::string Configuration::AsyncPath(std::string typeName) {
 }
 
 void Configuration::ReadField(const nlohmann::json& data, const std::string& file, const char* key,
-                              float& out) {
+                              float& out, double min, double max) {
     auto it = data.find(key);
     if (it == data.end()) return;
     if (!it->is_number()) wrongType(file, key, "a number", *it);
-    out = it->get<float>();
+    const double v = it->get<double>();
+    if (!(v >= min && v <= max)) outOfRange(file, key, number(min) + " to " + number(max), *it);
+    out = static_cast<float>(v);
 }
 
 void Configuration::ReadField(const nlohmann::json& data, const std::string& file, const char* key,
-                              int& out) {
+                              int& out, int min, int max) {
     auto it = data.find(key);
     if (it == data.end()) return;
     if (!it->is_number_integer()) wrongType(file, key, "a whole number", *it);
-    const bool fits = it->is_number_unsigned()
-                          ? it->get<std::uint64_t>() <=
-                                static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                          : it->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                it->get<std::int64_t>() <= std::numeric_limits<int>::max();
-    if (!fits)
-        throw engine::ContentError(file + ": field \"" + key + "\" is out of range (" + it->dump() +
-                                   ")");
+    // Whole numbers past the signed 64-bit range are unsigned ones, out of any range here.
+    const bool huge = it->is_number_unsigned() &&
+                      it->get<std::uint64_t>() >
+                          static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    const bool fits = !huge && it->get<std::int64_t>() >= min && it->get<std::int64_t>() <= max;
+    if (!fits) outOfRange(file, key, std::to_string(min) + " to " + std::to_string(max), *it);
     out = it->get<int>();
 }
 

@@ -70,11 +70,13 @@ protected:
     /// Takes the fields from the asset's JSON; fields it does not hold keep their defaults.
     virtual void Read(const nlohmann::json& data, const std::string& file) = 0;
 
-    // Field readers: a value of the wrong type is refused, naming the file and the field.
+    // Field readers: a value of the wrong type, or a number outside [min, max], is refused,
+    // naming the file and the field. Every number has its range: a value the game cannot play
+    // with (a speed of 0, a negative distance) must not start it.
     static void ReadField(const nlohmann::json& data, const std::string& file, const char* key,
-                          float& out);
+                          float& out, double min, double max);
     static void ReadField(const nlohmann::json& data, const std::string& file, const char* key,
-                          int& out);
+                          int& out, int min, int max);
     static void ReadField(const nlohmann::json& data, const std::string& file, const char* key,
                           bool& out);
     static void ReadField(const nlohmann::json& data, const std::string& file, const char* key,

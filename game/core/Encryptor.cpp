@@ -18,6 +18,10 @@ constexpr std::array<std::int8_t, 256> makeDecodeTable() {
 }
 constexpr auto kDecode = makeDecodeTable();
 
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
 }  // namespace
 
 std::string Encryptor::EncryptBase64(const std::string& value) {
@@ -50,7 +54,13 @@ std::string Encryptor::EncryptBase64(const std::string& value) {
     return out;
 }
 
-std::string Encryptor::DecryptBase64(const std::string& value) {
+std::string Encryptor::DecryptBase64(const std::string& text) {
+    // White space is no part of the text: Base64 wrapped over lines, or followed by a line end,
+    // reads as the text it is, as standard decoders read it.
+    std::string value;
+    value.reserve(text.size());
+    for (const char c : text)
+        if (!isSpace(c)) value += c;
     if (value.size() % 4 != 0) return {};
     size_t padding = 0;
     if (!value.empty() && value.back() == '=') {

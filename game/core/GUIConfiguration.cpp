@@ -16,17 +16,18 @@ VisibilityHandler& visibilityHandler() {
 }
 }  // namespace
 
+// Delays and fades in seconds: long enough for any taste, short enough never to hold the game up.
 void GUIConfiguration::Read(const nlohmann::json& data, const std::string& file) {
-    ReadField(data, file, "winPanelDelay", winPanelDelay);
-    ReadField(data, file, "winPanelWithExplosivesDelay", winPanelWithExplosivesDelay);
+    ReadField(data, file, "winPanelDelay", winPanelDelay, 0.0, 10.0);
+    ReadField(data, file, "winPanelWithExplosivesDelay", winPanelWithExplosivesDelay, 0.0, 10.0);
     ReadField(data, file, "GuiVisible", GuiVisible);
     ReadField(data, file, "DebugGuiVisible", DebugGuiVisible);
     ReadField(data, file, "privacyPolicyURL", privacyPolicyURL);
     ReadField(data, file, "physicalBackButtonEnable", physicalBackButtonEnable);
-    ReadField(data, file, "showScreenTime", showScreenTime);
-    ReadField(data, file, "hideScreenTime", hideScreenTime);
-    ReadField(data, file, "showPopupTime", showPopupTime);
-    ReadField(data, file, "hidePopusTime", hidePopusTime);
+    ReadField(data, file, "showScreenTime", showScreenTime, 0.0, 5.0);
+    ReadField(data, file, "hideScreenTime", hideScreenTime, 0.0, 5.0);
+    ReadField(data, file, "showPopupTime", showPopupTime, 0.0, 5.0);
+    ReadField(data, file, "hidePopusTime", hidePopusTime, 0.0, 5.0);
 }
 
 void GUIConfiguration::OnGuiVisibleValueChanged() {

@@ -7,14 +7,16 @@
 
 namespace game {
 
+// The ranges keep every level finite: at the ends of them a 99-brick tower still moves, lays its
+// wall and falls in a minute or two, and a swipe is still read once the tower stands.
 void GameplayConfiguration::Read(const nlohmann::json& data, const std::string& file) {
-    ReadField(data, file, "offsetForBrickInTower", offsetForBrickInTower);
-    ReadField(data, file, "speedOfTower", speedOfTower);
-    ReadField(data, file, "ballsPerSquare", ballsPerSquare);
+    ReadField(data, file, "offsetForBrickInTower", offsetForBrickInTower, 0.0, 0.5);
+    ReadField(data, file, "speedOfTower", speedOfTower, 0.5, 1000.0);
+    ReadField(data, file, "ballsPerSquare", ballsPerSquare, 1, 100);
     ReadField(data, file, "distanceBetweenTopAndBottomToReadMove",
-              distanceBetweenTopAndBottomToReadMove);
-    ReadField(data, file, "delayBetweenNextWallBricks", delayBetweenNextWallBricks);
-    ReadField(data, file, "failScreenTime", failScreenTime);
+              distanceBetweenTopAndBottomToReadMove, 0.001, 1.0);
+    ReadField(data, file, "delayBetweenNextWallBricks", delayBetweenNextWallBricks, 0.0, 1.0);
+    ReadField(data, file, "failScreenTime", failScreenTime, 0.0, 1.0);
 }
 
 void GameplayConfiguration::ClearAllGameFiles() {

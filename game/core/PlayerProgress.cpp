@@ -15,6 +15,8 @@ std::int32_t clampedSum(std::int64_t sum) {
     return static_cast<std::int32_t>(sum);
 }
 
+// The readers of one key: false when the key holds a value that is not one of its type, which
+// leaves `out` at its default.
 bool readInt(const nlohmann::json& j, const char* key, std::int32_t& out) {
     auto it = j.find(key);
     if (it == j.end()) return true;
@@ -75,19 +77,30 @@ nlohmann::ordered_json PlayerProgress::ToJson() const {
     return j;
 }
 
-std::optional<PlayerProgress> PlayerProgress::FromJson(const nlohmann::json& j) {
+std::optional<PlayerProgress> PlayerProgress::FromJson(const nlohmann::json& j,
+                                                       std::vector<std::string>* defaulted) {
     if (!j.is_object()) return std::nullopt;
     PlayerProgress p;
-    const bool ok = readInt(j, "Level", p.Level) &&
-                    readInt(j, "globalLevelDoneCount", p.globalLevelDoneCount) &&
-                    readBool(j, "tutorialDone", p.tutorialDone) && readInt(j, "coins", p.coins) &&
-                    readBool(j, "musicOn", p.musicOn) && readBool(j, "sfxOn", p.sfxOn) &&
-                    readBool(j, "hapticOn", p.hapticOn) &&
-                    readDouble(j, "appQuitTime", p.appQuitTime) &&
-                    readInt(j, "finishedTutorials", p.finishedTutorials) &&
-                    readBool(j, "antiResurection", p.antiResurection);
+    // A key that went wrong costs that key only (a reader leaves its field at the default); the
+    // rest of the player's record is kept.
+    const auto note = [&](bool read, const char* key) {
+        if (!read && defaulted) defaulted->push_back(key);
+    };
+    note(readInt(j, "Level", p.Level), "Level");
     // The level number picks a template by remainder; the game never writes a negative one.
-    if (!ok || p.Level < 0) return std::nullopt;
+    if (p.Level < 0) {
+        p.Level = 0;
+        note(false, "Level");
+    }
+    note(readInt(j, "globalLevelDoneCount", p.globalLevelDoneCount), "globalLevelDoneCount");
+    note(readBool(j, "tutorialDone", p.tutorialDone), "tutorialDone");
+    note(readInt(j, "coins", p.coins), "coins");
+    note(readBool(j, "musicOn", p.musicOn), "musicOn");
+    note(readBool(j, "sfxOn", p.sfxOn), "sfxOn");
+    note(readBool(j, "hapticOn", p.hapticOn), "hapticOn");
+    note(readDouble(j, "appQuitTime", p.appQuitTime), "appQuitTime");
+    note(readInt(j, "finishedTutorials", p.finishedTutorials), "finishedTutorials");
+    note(readBool(j, "antiResurection", p.antiResurection), "antiResurection");
     return p;
 }
 

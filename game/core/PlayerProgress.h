@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "game/core/DateTime.h"
 
@@ -40,9 +42,11 @@ public:
     /// The saved form: one compact object, the ten saved fields in declaration order.
     nlohmann::ordered_json ToJson() const;
     /// Reads the saved form by key: missing keys keep their defaults and unknown keys are
-    /// ignored; anything else that is not a record (not an object, a value of the wrong type or
-    /// out of range, a negative Level) gives nothing.
-    static std::optional<PlayerProgress> FromJson(const nlohmann::json& json);
+    /// ignored. A key whose value is not one of its field (of the wrong type, out of range, a
+    /// negative Level) takes its default too, and its name is added to `defaulted`; the other
+    /// keys are kept. Nothing when the JSON is not an object.
+    static std::optional<PlayerProgress> FromJson(const nlohmann::json& json,
+                                                  std::vector<std::string>* defaulted = nullptr);
 };
 
 }  // namespace game

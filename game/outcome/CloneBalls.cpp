@@ -1,5 +1,7 @@
 #include "game/outcome/CloneBalls.h"
 
+#include <algorithm>
+
 #include "engine/core/Scene.h"
 #include "engine/io/Trace.h"
 #include "engine/physics/Collider.h"
@@ -44,7 +46,7 @@ void CloneBalls::CalculateArea() {
     const engine::Vector3 here = transform()->position();
     transform()->SetPosition({(xmax + xmin) * 0.5f, here.y, (zmax + zmin) * 0.5f});
     const float balls = (zSize * xSize) * static_cast<float>(GameplayConfiguration::instance()->ballsPerSquare);
-    howManyBallsCanBeSpawn = static_cast<int>(balls);
+    howManyBallsCanBeSpawn = static_cast<int>(std::min(balls, static_cast<float>(kMaxBalls)));
     if (engine::Trace::enabled())
         engine::Trace::Event("area", {{"xSize", xSize}, {"zSize", zSize}, {"capacity", howManyBallsCanBeSpawn}});
     StartCoroutine(SpawnBall());

@@ -47,6 +47,10 @@ public:
         if (fail && error) *error = "read-only";
         return !fail;
     }
+    std::unique_ptr<engine::FileLock> Lock(const std::string&, bool*, std::string*) override {
+        return std::make_unique<engine::FileLock>();
+    }
+    void RemoveTemporaries(const std::string&) override {}
 };
 
 struct Fixture {

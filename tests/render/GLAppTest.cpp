@@ -2,14 +2,19 @@
 // it cannot open a window.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -101,6 +106,70 @@ TEST(GLApp, AScreenshotLeavesThePlayersProgressAlone) {
     ASSERT_EQ(shot.exitCode, 0) << shot.output;
     EXPECT_TRUE(fs::exists(dir / "won.png"));
     EXPECT_EQ(slurp(record), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A window that opens on a level of its own plays in a scratch copy of the save folder: quitting
+// it does not save the level it showed as the player's. When no copy can be made it is refused.
+TEST(GLApp, AWindowThatChoosesItsLevelLeavesThePlayersProgressAlone) {
+    const fs::path dir = scratch("app-window-level");
+    const fs::path record = dir / "qzpp";
+    const std::string env = "BRICKLOOP_DATA_DIR=" + dir.string() + " ";
+    // A first run makes the progress record of a fresh player.
+    ASSERT_EQ(run(env + kGame + " --headless --frames 2").exitCode, 0);
+    const std::string before = slurp(record);
+    ASSERT_FALSE(before.empty());
+    std::ofstream(dir / "level.txt") << "title Mine\nbricks 9\nmap\n~~~~~~\n~S..W~\n~~~~~~\n";
+    for (const std::string& level : {std::string("3"), (dir / "level.txt").string()}) {
+        const Outcome r = run(env + kGame + " --size 135x240 --frames 20 --level " + level);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(slurp(record), before) << "--level " << level;
+    }
+    const Outcome refused = run("TMPDIR=/nonexistent " + env + kGame + " --frames 20 --level 3");
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_NE(refused.output.find("no scratch copy of the save folder"), std::string::npos)
+        << refused.output;
+    EXPECT_EQ(slurp(record), before);
+}
+
+// SIGTERM (a logout, a kill) closes the window as the player would: the game quits and saves.
+TEST(GLApp, TermClosesTheWindowWithItsQuitSave) {
+    const fs::path dir = scratch("app-window-term");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        ::execl(kGame.c_str(), kGame.c_str(), "--size", "135x240", "--data-dir",
+                dir.string().c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The fresh record is saved as soon as the game has read the folder.
+    for (int i = 0; i < 600 && !fs::exists(dir / "qzpp"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(fs::exists(dir / "qzpp"));
+    const std::string fresh = slurp(dir / "qzpp");
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    // The quit save stored the quit time: the record is not the fresh one any more.
+    EXPECT_NE(slurp(dir / "qzpp"), fresh) << "no quit save";
+}
+
+TEST(GLApp, APictureThatCannotBeWrittenIsAnError) {
+    const fs::path dir = scratch("app-screenshot-full");
+    const Outcome r = run(kGame + " --screenshot /dev/full --size 135x240 --frames 5 --data-dir " +
+                          (dir / "data").string());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot write the picture \"/dev/full\": No space left on device"),
+              std::string::npos)
+        << r.output;
 }
 
 }  // namespace

@@ -25,6 +25,11 @@ public:
     bool MakeDirectories(const std::string& path, std::string* error) override {
         return disk_->MakeDirectories(path, error);
     }
+    std::unique_ptr<engine::FileLock> Lock(const std::string& path, bool* busy,
+                                           std::string* error) override {
+        return disk_->Lock(path, busy, error);
+    }
+    void RemoveTemporaries(const std::string& path) override { disk_->RemoveTemporaries(path); }
 
 protected:
     std::unique_ptr<engine::FileSystem> disk_ = MakeDisk();

@@ -1,5 +1,6 @@
 // The web page in headless Chromium, played as a phone would: touches on the canvas, the first
-// level won with the solver's swipes, the progress kept over a reload.
+// level won with the solver's swipes, the progress kept over a reload, even one at the instant
+// of the win.
 //
 // Settings (tests/web/run sets them):
 //   BRICKLOOP_WEB_PAGE  the built page folder (build/web/page)
@@ -363,6 +364,64 @@ test('the page plays the first level with touches and keeps the progress over a 
     writeFileSync(path.join(OUT_DIR, 'console.txt'), seen.lines.join('\n') + '\n');
   } finally {
     writeFileSync(path.join(OUT_DIR, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+    await browser.close();
+  }
+});
+
+// IndexedDB is written in the background: a page reloaded the instant the win saves would come
+// back without the win, but for the copy of the record that the save keeps in localStorage.
+test('a reload in the same instant as the win keeps the win', async () => {
+  const level = firstLevel();
+  const browser = await launch();
+  try {
+    const context = await phoneContext(browser);
+    const page = await context.newPage();
+    const seen = watchConsole(page);
+    const cdp = await context.newCDPSession(page);
+    await page.goto(baseUrl, { waitUntil: 'load' });
+    await waitForStatus(page, 'the menu', (s) => s.state === 'Menu' && s.frames > 3, LOAD_TIMEOUT);
+    const centre = [Math.round(PHONE.width / 2), Math.round(PHONE.height / 2)];
+    await touches(cdp, 'touchStart', [point(1, ...centre)]);
+    await page.waitForTimeout(50);
+    await touches(cdp, 'touchEnd', []);
+    await waitForStatus(page, 'play', (s) => s.state === 'Gameplay' && s.readsSwipe);
+
+    // Nothing saves during play until the win: its save reloads the page at once, before the
+    // game's frame is even over.
+    await page.evaluate(() => {
+      const writeBack = Module.brickloopWriteBack;
+      Module.brickloopWriteBack = function () {
+        writeBack();
+        location.reload();
+      };
+      window.beforeTheReload = true;
+    });
+    for (const dir of level.swipes) {
+      await waitForStatus(page, 'the game to take a swipe', (s) => s.readsSwipe);
+      await swipe(page, cdp, dir, false);
+    }
+    let again = null;
+    const started = Date.now();
+    while (Date.now() - started < PLAY_TIMEOUT) {
+      try {
+        again = await page.evaluate(() =>
+          window.beforeTheReload ? null : (window.Module && window.Module.gameStatus) || null);
+      } catch (e) {
+        again = null;  // the page is between two documents
+      }
+      if (again && again.state === 'Menu' && again.frames > 3) break;
+      await page.waitForTimeout(100);
+    }
+    assert.ok(again && again.state === 'Menu', `no menu after the reload: ${JSON.stringify(again)}`);
+    assert.equal(again.level, 1, 'the win was lost in the reload');
+    // The copy went back into IndexedDB too.
+    const stored = await waitForStoredProgress(page, (p) => p.Level === 1);
+    assert.equal(stored.Level, 1);
+    const taken = await page.evaluate(() => Module.recordCopyTaken);
+    writeFileSync(path.join(OUT_DIR, 'reload-at-the-win.json'),
+                  JSON.stringify({ recordCopyTaken: taken }, null, 2) + '\n');
+    assert.deepEqual(seen.errors, [], 'console errors');
+  } finally {
     await browser.close();
   }
 });

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/Errors.h"
+#include "game/outcome/CloneBalls.h"
 
 namespace tools {
 
@@ -93,7 +94,8 @@ int Board::Capacity(const WallBits& walls) const {
     }
     if (xmax < xmin) return 0;  // no wall at all: nothing to measure
     const float xSize = xmax - xmin, zSize = zmax - zmin;
-    return static_cast<int>((zSize * xSize) * kBallsPerSquare);
+    const float balls = (zSize * xSize) * kBallsPerSquare;
+    return static_cast<int>(std::min(balls, static_cast<float>(game::CloneBalls::kMaxBalls)));
 }
 
 PourSpot Board::Pour(const WallBits& walls, int tower) const {

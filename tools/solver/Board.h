@@ -65,7 +65,8 @@ public:
     /// Classifies a swipe from `from` with the wall pieces `walls` (pre-laid ones included).
     SlidePlan Plan(const WallBits& walls, int from, Swipe swipe) const;
     /// Balls trapped by the wall `walls`: the extent between the outermost piece centres along x
-    /// and z, times two per square unit, truncated in single precision as the game does.
+    /// and z, times two per square unit, truncated in single precision as the game does, and at
+    /// most the game's CloneBalls::kMaxBalls.
     int Capacity(const WallBits& walls) const;
     /// Where the balls of the wall `walls` pour, with the tower standing on `tower` (the cell the
     /// closing slide ended on; -1 for none). A centre on a cell edge or corner needs every cell

@@ -1,30 +1,27 @@
 #include "tools/solver/LevelFiles.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/Errors.h"
+#include "engine/io/FileSystem.h"
 #include "engine/io/Resources.h"
 
 namespace tools {
 
 namespace {
 
+// Through the game's own file layer: a folder, a device or a pipe is refused, not read for ever.
 std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw engine::ContentError(path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw engine::ContentError(path + ": cannot be read");
-    return text.str();
+    std::string error;
+    std::optional<std::string> text = engine::FileSystem::Get().ReadAll(path, &error);
+    if (!text) throw engine::ContentError(path + ": " + error);
+    return *text;
 }
 
 }  // namespace
 
 game::LevelFile ReadLevelFile(const std::string& path) {
-    if (std::filesystem::is_directory(path))
-        throw engine::ContentError(path + ": is a folder, not a level file");
     return game::LevelFile::Parse(readText(path), path);
 }
 

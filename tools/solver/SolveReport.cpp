@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/Resources.h"
+
 namespace tools {
 
 std::string SolveReportLine(const std::string& file, const game::LevelFile& level,
@@ -39,7 +41,7 @@ std::string SolveReportLine(const std::string& file, const game::LevelFile& leve
     line["shortestSolutions"] = result.shortestSolutions;
     line["limitHit"] = result.limitHit;
     if (milliseconds >= 0.0) line["ms"] = std::round(milliseconds * 10.0) / 10.0;
-    return line.dump();
+    return engine::JsonLine(line);
 }
 
 std::string SolveErrorLine(const std::string& file, const std::string& error) {
@@ -47,7 +49,7 @@ std::string SolveErrorLine(const std::string& file, const std::string& error) {
     line["file"] = file;
     line["error"] = error;
     line["solvable"] = nullptr;
-    return line.dump();
+    return engine::JsonLine(line);
 }
 
 std::string SolveTableHeader() {

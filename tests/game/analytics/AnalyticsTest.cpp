@@ -77,6 +77,33 @@ TEST(LocalPublisherAnalytics, AppendsJsonLinesToTheDataFolderAndTheTrace) {
     EXPECT_NE(trace.str().find("\"completed\":true"), std::string::npos);
 }
 
+// The reports never fill the disk: at its size the file moves aside, replacing the one there
+// before, and a new one starts. When it cannot move, it takes no more.
+TEST(LocalPublisherAnalytics, TheFileIsMovedAsideAtItsSizeAndNeverGrowsPastIt) {
+    game_test::TempDataFolder data;
+    engine::Scene scene;
+    const std::string path = game::LocalPublisherAnalytics::FilePath();
+    const std::string full(game::LocalPublisherAnalytics::kMaxFileBytes - 10, 'x');
+    std::ofstream(path, std::ios::binary) << full;
+    game::LocalPublisherAnalytics local;
+    local.LevelStarted("7");
+    const std::string line = "{\"report\":\"levelStarted\",\"level\":\"7\"}\n";
+    EXPECT_EQ(readFile(path), line);
+    EXPECT_EQ(readFile(path + ".1"), full);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << full.substr(1);
+    local.LevelStarted("8");
+    EXPECT_EQ(readFile(path + ".1"), full.substr(1));
+    EXPECT_EQ(readFile(path), "{\"report\":\"levelStarted\",\"level\":\"8\"}\n");
+
+    std::filesystem::remove(path + ".1");
+    std::filesystem::create_directories(path + ".1/in-the-way");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << full;
+    engine::LogCapture log;
+    local.LevelStarted("9");
+    EXPECT_EQ(readFile(path), full);
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, path));
+}
+
 TEST(LocalPublisherAnalytics, AFileThatCannotBeWrittenIsLoggedAndTheGameGoesOn) {
     game_test::TempDataFolder data;
     std::filesystem::create_directory(data.file("analytics.jsonl"));  // in the file's way

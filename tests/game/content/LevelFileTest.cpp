@@ -39,7 +39,8 @@ TEST(LevelFile, RefusesMalformedFilesNamingFileLineAndColumn) {
         {"title a\nbricks 5\nmap\n", "bad.txt:4:1: the map is empty"},
         {"title a\nbricks 0\nmap\nS\n", "bad.txt:2:8: brick count 0 is out of range (1 to 99)"},
         {"title a\nbricks 100\nmap\nS\n", "bad.txt:2:8: brick count 100 is out of range (1 to 99)"},
-        {"title a\nbricks many\nmap\nS\n", "bad.txt:2:8: \"bricks\" takes one whole number"},
+        {"title a\nbricks many\nmap\nS\n",
+         "bad.txt:2:8: \"bricks\" takes one whole number, in digits"},
         {"title a\nmap\nS\n", "bad.txt:2:1: missing \"bricks N\" before the map"},
         {"bricks 3\ncolour red\n", "bad.txt:2:1: unknown header \"colour\" (bricks, title, map)"},
         {"title a\nbricks 3\nmap\nS.\n\n..\n", "bad.txt:5:1: blank line inside the map"},
@@ -52,10 +53,32 @@ TEST(LevelFile, RefusesMalformedFilesNamingFileLineAndColumn) {
          "bad.txt:4:2: unknown map character '\\x09' (. floor, # obstacle, ~ void, S start, W "
          "wall)"},
         {"\x7ftitle a\n", "bad.txt:1:1: unknown header \"\\x7ftitle\" (bricks, title, map)"},
-        {"title a\nbricks 5 6\nmap\nS\n", "bad.txt:2:8: \"bricks\" takes one whole number"},
-        {"title a\nbricks\nmap\nS\n", "bad.txt:2:8: \"bricks\" takes one whole number"},
+        {"title a\nbricks 5 6\nmap\nS\n",
+         "bad.txt:2:8: \"bricks\" takes one whole number, in digits"},
+        {"title a\nbricks\nmap\nS\n", "bad.txt:2:8: \"bricks\" takes one whole number, in digits"},
         {"title a\nbricks 99999999999999999999\nmap\nS\n",
-         "bad.txt:2:8: \"bricks\" takes one whole number"},
+         "bad.txt:2:8: brick count 99999999999999999999 is out of range (1 to 99)"},
+        {"title a\nbricks +10\nmap\nS\n",
+         "bad.txt:2:8: \"bricks\" takes one whole number, in digits"},
+        {"title a\nbricks 1e1\nmap\nS\n",
+         "bad.txt:2:8: \"bricks\" takes one whole number, in digits"},
+        // A header given twice: which one was meant?
+        {"title a\nbricks 5\n  title b\nmap\nS\n",
+         "bad.txt:3:3: second \"title\" (the first is on line 1)"},
+        {"bricks 5\ntitle a\n\nbricks 5\nmap\nS\n",
+         "bad.txt:4:1: second \"bricks\" (the first is on line 1)"},
+        // The title is shown and written into UTF-8 reports: a Latin-1 byte is refused where it
+        // stands, and so is a UTF-8 sequence cut short or overlong.
+        {"title Caf\xe9 noir\nbricks 5\nmap\nS\n", "bad.txt:1:10: not UTF-8"},
+        {"title Ol\xc3\nbricks 5\nmap\nS\n", "bad.txt:1:9: not UTF-8"},
+        {"title \xc0\xaf" "etc\nbricks 5\nmap\nS\n", "bad.txt:1:7: not UTF-8"},
+        {"title \xed\xa0\x80\nbricks 5\nmap\nS\n", "bad.txt:1:7: not UTF-8"},
+        // Lines end the old Macintosh way too: a lone CR is a line end, not a space.
+        {"title\rt\nbricks 2\nmap\nS.\n.W\n", "bad.txt:1:6: \"title\" needs a text"},
+        {"title a\rbricks 5\rmap\rS.\r.x\r",
+         "bad.txt:5:2: unknown map character 'x' (. floor, # obstacle, ~ void, S start, W wall)"},
+        {"title a\nbricks 5\nmap\nS\n" + std::string(LevelFile::kMaxBytes, '#'),
+         "bad.txt:1:1: the file is larger than 65536 bytes; a level file is a few kilobytes"},
         {"title a\nbricks -3\nmap\nS\n", "bad.txt:2:8: brick count -3 is out of range (1 to 99)"},
         // An indented value is found where it stands.
         {"title a\n   bricks   0\nmap\nS\n",
@@ -87,8 +110,8 @@ TEST(LevelFile, RefusesMalformedFilesNamingFileLineAndColumn) {
 }
 
 // Header lines may be indented and separated by tabs, and files may end their lines the Windows
-// way or not end the last one at all: the title is the text after the word, whatever stands
-// before it.
+// or the old Macintosh way, start with a byte-order mark, or not end the last line at all: the
+// title is the text after the word, whatever stands before it.
 TEST(LevelFile, AcceptsIndentedHeadersWindowsLineEndsAndNoFinalNewline) {
     struct Case {
         const char* text;
@@ -99,7 +122,11 @@ TEST(LevelFile, AcceptsIndentedHeadersWindowsLineEndsAndNoFinalNewline) {
         {"title First steps\r\nbricks 3\r\nmap\r\nS.\r\n.W\r\n", "First steps", 3},
         {"  title   Old Walls  \n\tbricks\t7\n map\nS.\n.W", "Old Walls", 7},
         {"\r\r title Ruins\nbricks 26\nmap\nS.\n.W\n\n\n", "Ruins", 26},
-        {"title\rt\nbricks 2\nmap\nS.\n.W\n", "t", 2},
+        {"title Old Mac\rbricks 3\rmap\rS.\r.W\r", "Old Mac", 3},
+        {"\xEF\xBB\xBFtitle Notepad\r\nbricks 4\r\nmap\r\nS.\r\n.W\r\n", "Notepad", 4},
+        {"\xEF\xBB\xBF# saved with a byte-order mark\ntitle Caf\xc3\xa9 \xe2\x98\x95\nbricks "
+         "4\nmap\nS.\n.W",
+         "Caf\xc3\xa9 \xe2\x98\x95", 4},
         {"# notes\n\nbricks 99\n\ntitle #1 is not a comment\nmap\nS.\n.W\n", "#1 is not a comment",
          99},
     };

@@ -113,6 +113,59 @@ TEST(Configuration, WritingInstanceReplacesTheAsset) {
     EXPECT_NE(GameplayConfiguration::instance(), raw);  // read from the asset folder again
 }
 
+// Every number has a range the game can play with; the ends are taken, a step past them refused
+// with the file and the field. Columns: class, field, lowest, highest, a value past each end.
+TEST(Configuration, EveryNumberHasARangeAndAValueOutsideItIsRefused) {
+    struct Case {
+        const char* type;
+        const char* key;
+        const char* lowest;
+        const char* highest;
+        const char* below;
+        const char* above;
+    };
+    const Case cases[] = {
+        {"GameplayConfiguration", "offsetForBrickInTower", "0", "0.5", "-0.01", "1e+30"},
+        {"GameplayConfiguration", "speedOfTower", "0.5", "1000", "0", "1e+30"},
+        {"GameplayConfiguration", "ballsPerSquare", "1", "100", "0", "2147483647"},
+        {"GameplayConfiguration", "distanceBetweenTopAndBottomToReadMove", "0.001", "1", "-0.4",
+         "1.5"},
+        {"GameplayConfiguration", "delayBetweenNextWallBricks", "0", "1", "-0.05", "1e+30"},
+        {"GameplayConfiguration", "failScreenTime", "0", "1", "-1", "60"},
+        {"GUIConfiguration", "winPanelDelay", "0", "10", "-1", "11"},
+        {"GUIConfiguration", "winPanelWithExplosivesDelay", "0", "10", "-1", "1000.5"},
+        {"GUIConfiguration", "showScreenTime", "0", "5", "-0.7", "5.5"},
+        {"GUIConfiguration", "hideScreenTime", "0", "5", "-0.7", "100"},
+        {"GUIConfiguration", "showPopupTime", "0", "5", "-0.7", "6"},
+        {"GUIConfiguration", "hidePopusTime", "0", "5", "-0.001", "1e+300"},
+    };
+    for (const Case& c : cases) {
+        const auto read = [&](const std::string& value) {
+            const engine::Resources::JsonAsset asset{
+                "_Configuration/Asset.json",
+                nlohmann::json::parse(std::string("{\"type\":\"") + c.type + "\",\"" + c.key +
+                                      "\":" + value + "}")};
+            if (std::string(c.type) == "GUIConfiguration")
+                game::Configuration::FromAsset<game::GUIConfiguration>(asset);
+            else
+                game::Configuration::FromAsset<GameplayConfiguration>(asset);
+        };
+        EXPECT_NO_THROW(read(c.lowest)) << c.key;
+        EXPECT_NO_THROW(read(c.highest)) << c.key;
+        for (const char* value : {c.below, c.above}) {
+            try {
+                read(value);
+                ADD_FAILURE() << c.key << " " << value << " accepted";
+            } catch (const engine::ContentError& e) {
+                EXPECT_EQ(std::string(e.what()),
+                          std::string("_Configuration/Asset.json: field \"") + c.key +
+                              "\" must be from " + c.lowest + " to " + c.highest + ", not " +
+                              value);
+            }
+        }
+    }
+}
+
 // Bad assets stop the game with the file, and the line and column or the field, in the message.
 // Columns: the asset's text, the class read, and the message, whole or (for the parser's long
 // syntax messages, "...") its beginning.
@@ -144,12 +197,14 @@ TEST(Configuration, MalformedAssetsAreRefusedNamingFileAndPlace) {
         {R"({"type":"GameplayConfiguration","ballsPerSquare":2.5})", Gameplay,
          "_Configuration/Asset.json: field \"ballsPerSquare\" must be a whole number, not number"},
         {R"({"type":"GameplayConfiguration","ballsPerSquare":9999999999})", Gameplay,
-         "_Configuration/Asset.json: field \"ballsPerSquare\" is out of range (9999999999)"},
+         "_Configuration/Asset.json: field \"ballsPerSquare\" must be from 1 to 100, not "
+         "9999999999"},
         {R"({"type":"GameplayConfiguration","ballsPerSquare":-2147483649})", Gameplay,
-         "_Configuration/Asset.json: field \"ballsPerSquare\" is out of range (-2147483649)"},
+         "_Configuration/Asset.json: field \"ballsPerSquare\" must be from 1 to 100, not "
+         "-2147483649"},
         {R"({"type":"GameplayConfiguration","ballsPerSquare":18446744073709551615})", Gameplay,
-         "_Configuration/Asset.json: field \"ballsPerSquare\" is out of range "
-         "(18446744073709551615)"},
+         "_Configuration/Asset.json: field \"ballsPerSquare\" must be from 1 to 100, not "
+         "18446744073709551615"},
         {R"({"type":"GameplayConfiguration","ballsPerSquare":[2]})", Gameplay,
          "_Configuration/Asset.json: field \"ballsPerSquare\" must be a whole number, not array"},
         {R"({"speedOfTower":6})", Gameplay,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "game/core/Encryptor.h"
 
@@ -44,15 +45,25 @@ TEST(Encryptor, TextThatIsNotBase64DecodesToEmptyText) {
         "Zg",                // padding left out
         "Z===",              // three padding characters
         "====",              // padding only
-        "Zm9v\n",            // trailing newline
-        " Zm9v",             // leading space
-        "Zm 9",              // space inside
+        "Zm 9",              // a space is no symbol: three symbols
         "Zm-v",              // URL-safe alphabet
         "Zm_v",              //
         "Zg==Zg==",          // padding in the middle
         "Zm=v",              // padding inside a group
-        "\xEF\xBB\xBFZm9v",  // byte-order mark
+        "\xEF\xBB\xBFZm9v",  // byte-order mark (the file reader skips it, not the codec)
     };
     for (const char* text : invalid) EXPECT_EQ(Encryptor::DecryptBase64(text), "") << text;
     EXPECT_EQ(Encryptor::DecryptBase64(std::string("Zm9v\0AAA", 8)), "");
+}
+
+// Standard decoders skip white space: a text wrapped over lines or ended by a line break (as an
+// editor saves it) is the text it was.
+TEST(Encryptor, WhiteSpaceBetweenTheSymbolsIsSkipped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Zm9v\n", "foo"},        {"Zm9v\r\n", "foo"},        {" Zm9v", "foo"},
+        {"\tZm9v \n\n", "foo"},   {"Zm9v\nYmFy\n", "foobar"}, {"Zm\r\n9v", "foo"},
+        {"Zm9vYg==\r\n", "foob"}, {"Zm9vYg=\n=", "foob"},
+    };
+    for (const auto& [text, bytes] : cases)
+        EXPECT_EQ(Encryptor::DecryptBase64(text), bytes) << text;
 }

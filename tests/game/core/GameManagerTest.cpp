@@ -37,10 +37,16 @@ nlohmann::json savedRecord() {
     return nlohmann::json::parse(game::Encryptor::DecryptBase64(readSaveFile()));
 }
 
+// The record in the file before the game starts, as a previous run saved it.
+void writeSaveFile(const game::PlayerProgress& p) {
+    std::ofstream(PlayerProgressHelper::SaveFilePath(), std::ios::binary | std::ios::trunc)
+        << game::Encryptor::EncryptBase64(p.ToJson().dump());
+}
+
 void writeSavedLevel(int level) {
     game::PlayerProgress p;
     p.Level = level;
-    PlayerProgressHelper::SavePlayerProgress(p);
+    writeSaveFile(p);
 }
 
 struct StateEvent {
@@ -258,7 +264,7 @@ TEST(GameManager, ReadsTheSavedRecordAndRebuildsTheQuitDate) {
     p.Level = 2;
     p.coins = 5;
     p.appQuitTime = 1065553090.5;
-    PlayerProgressHelper::SavePlayerProgress(p);
+    writeSaveFile(p);
     GameManager* manager = t.CreateManager();
     EXPECT_EQ(manager->Progress.Level, 2);
     EXPECT_EQ(manager->Progress.coins, 5);

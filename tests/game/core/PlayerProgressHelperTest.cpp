@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/io/Application.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Log.h"
 #include "engine/io/PlayerPrefs.h"
@@ -69,6 +75,12 @@ PlayerProgress sampleRecord() {
     return p;
 }
 
+// The game reads the record before it saves one: a read claims the data folder.
+void saveAfterRead(const PlayerProgress& p) {
+    PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+    PlayerProgressHelper::SavePlayerProgress(p);
+}
+
 void expectSameSavedFields(const PlayerProgress& a, const PlayerProgress& b) {
     EXPECT_EQ(a.ToJson(), b.ToJson());
     EXPECT_EQ(a.appQuitTime, b.appQuitTime);
@@ -114,6 +126,7 @@ TEST(PlayerProgressHelper, NoFileGivesAFreshRecordSavedAtOnce) {
 
 TEST(PlayerProgressHelper, SavedRecordReadsBackWithExactQuitTimes) {
     TempDataFolder data;
+    PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
     for (double minutes : {1065553060.5, 1065553090.5, 0.1 + 0.2, 63913204800.123456}) {
         PlayerProgress p = sampleRecord();
         p.appQuitTime = minutes;
@@ -135,7 +148,7 @@ TEST(PlayerProgressHelper, SavedRecordReadsBackWithExactQuitTimes) {
 // game writes, and the game reads what it writes.
 TEST(PlayerProgressHelper, SaveFileIsReadAndWrittenByStandardBase64AndJson) {
     TempDataFolder data;
-    PlayerProgressHelper::SavePlayerProgress(sampleRecord());
+    saveAfterRead(sampleRecord());
     EXPECT_EQ(runPython(data, R"(import base64, json, sys
 text = open(sys.argv[1], 'rb').read()
 record = json.loads(base64.b64decode(text, validate=True).decode('utf-8'))
@@ -179,27 +192,18 @@ TEST(PlayerProgressHelper, MissingKeysTakeDefaultsAndExtraKeysAreIgnored) {
 }
 
 // Whatever the file holds, reading gives a record: a fresh one, saved at once, when the content
-// is not a readable record.
-TEST(PlayerProgressHelper, UnreadableContentIsReplacedByAFreshRecord) {
+// holds none. The content is not lost: it is kept beside the file, the latest one.
+TEST(PlayerProgressHelper, UnreadableContentIsKeptBesideTheFileAndAFreshRecordReplacesIt) {
     const std::string valid = Encryptor::EncryptBase64(sampleRecord().ToJson().dump());
     const std::string unreadable[] = {
-        "",
         "not base64 at all!",
-        valid + "\n",
         valid.substr(0, valid.size() - 1),
+        "\xEF\xBB\xBF\xEF\xBB\xBF" + valid,
         Encryptor::EncryptBase64("ABC"),
         Encryptor::EncryptBase64("[1,2,3]"),
         Encryptor::EncryptBase64("null"),
         Encryptor::EncryptBase64(R"({"Level":5)"),
         Encryptor::EncryptBase64(R"({"Level":5} trailing)"),
-        Encryptor::EncryptBase64(R"({"Level":"5"})"),
-        Encryptor::EncryptBase64(R"({"Level":5.5})"),
-        Encryptor::EncryptBase64(R"({"Level":-1})"),
-        Encryptor::EncryptBase64(R"({"Level":3000000000})"),
-        Encryptor::EncryptBase64(R"({"coins":-3000000000})"),
-        Encryptor::EncryptBase64(R"({"musicOn":1})"),
-        Encryptor::EncryptBase64(R"({"appQuitTime":"noon"})"),
-        Encryptor::EncryptBase64(R"({"appQuitTime":null})"),
         Encryptor::EncryptBase64("{\"name\":\"\xff\xfe\"}"),
         Encryptor::EncryptBase64(std::string("\0\0\0", 3)),
         Encryptor::EncryptBase64(std::string(100000, '[')),
@@ -213,7 +217,82 @@ TEST(PlayerProgressHelper, UnreadableContentIsReplacedByAFreshRecord) {
         EXPECT_EQ(readFile(PlayerProgressHelper::SaveFilePath()),
                   Encryptor::EncryptBase64(kFreshJson))
             << content.substr(0, 60);
+        EXPECT_EQ(readFile(PlayerProgressHelper::UnreadableFilePath()), content)
+            << content.substr(0, 60);
         EXPECT_TRUE(log.contains(engine::LogLevel::Warning, PlayerProgressHelper::SaveFilePath()));
+        EXPECT_TRUE(
+            log.contains(engine::LogLevel::Warning, PlayerProgressHelper::UnreadableFilePath()));
+    }
+    // The latest unreadable content is the one kept; an empty file has nothing to keep.
+    TempDataFolder data;
+    writeFile(PlayerProgressHelper::SaveFilePath(), "first");
+    PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+    writeFile(PlayerProgressHelper::SaveFilePath(), "second");
+    PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+    writeFile(PlayerProgressHelper::SaveFilePath(), "");
+    PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+    EXPECT_EQ(readFile(PlayerProgressHelper::UnreadableFilePath()), "second");
+    EXPECT_EQ(readFile(PlayerProgressHelper::SaveFilePath()), Encryptor::EncryptBase64(kFreshJson));
+}
+
+// A record as an editor or another tool may leave it: a line end after it, a byte-order mark
+// before it, wrapped over lines. It reads as the record it is, and the read leaves the file be.
+TEST(PlayerProgressHelper, ARecordWithALineEndAByteOrderMarkOrWrappedLinesIsRead) {
+    PlayerProgress level20 = sampleRecord();
+    level20.Level = 20;
+    const std::string valid = Encryptor::EncryptBase64(level20.ToJson().dump());
+    std::string wrapped;
+    for (size_t at = 0; at < valid.size(); at += 76) wrapped += valid.substr(at, 76) + "\r\n";
+    const std::string forms[] = {
+        valid + "\n", valid + "\r\n",       "\xEF\xBB\xBF" + valid, "\xEF\xBB\xBF" + valid + "\r\n",
+        wrapped,      " " + valid + "\n\n",
+    };
+    for (const std::string& content : forms) {
+        TempDataFolder data;
+        writeFile(PlayerProgressHelper::SaveFilePath(), content);
+        engine::LogCapture log;
+        expectSameSavedFields(PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>(), level20);
+        EXPECT_EQ(readFile(PlayerProgressHelper::SaveFilePath()), content);
+        EXPECT_FALSE(engine::FileSystem::Get().Exists(PlayerProgressHelper::UnreadableFilePath()));
+        EXPECT_EQ(log.count(PlayerProgressHelper::SaveFilePath()), 0) << content;
+    }
+}
+
+// Columns: the JSON in the file, the keys that take their default, the record read. One key that
+// went wrong does not cost the others.
+TEST(PlayerProgressHelper, AKeyOfTheWrongKindTakesItsDefaultAndTheOthersAreKept) {
+    struct Case {
+        const char* json;
+        const char* defaulted;
+        int level, coins, starts;
+        bool musicOn;
+        double quitTime;
+    };
+    const Case cases[] = {
+        {R"({"Level":"5","coins":7,"globalLevelDoneCount":30})", "\"Level\"", 0, 7, 30, true, 0},
+        {R"({"Level":5.5,"coins":7})", "\"Level\"", 0, 7, 0, true, 0},
+        {R"({"Level":-1,"coins":7})", "\"Level\"", 0, 7, 0, true, 0},
+        {R"({"Level":3000000000,"coins":7})", "\"Level\"", 0, 7, 0, true, 0},
+        {R"({"Level":12,"coins":-3000000000})", "\"coins\"", 12, 0, 0, true, 0},
+        {R"({"Level":12,"musicOn":1,"appQuitTime":3.5})", "\"musicOn\"", 12, 0, 0, true, 3.5},
+        {R"({"Level":12,"appQuitTime":"noon","musicOn":false})", "\"appQuitTime\"", 12, 0, 0, false,
+         0},
+        {R"({"Level":12,"appQuitTime":null,"coins":[1]})", "\"coins\", \"appQuitTime\"", 12, 0, 0,
+         true, 0},
+    };
+    for (const Case& c : cases) {
+        TempDataFolder data;
+        const std::string content = Encryptor::EncryptBase64(c.json);
+        writeFile(PlayerProgressHelper::SaveFilePath(), content);
+        engine::LogCapture log;
+        const PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+        EXPECT_EQ(p.Level, c.level) << c.json;
+        EXPECT_EQ(p.coins, c.coins) << c.json;
+        EXPECT_EQ(p.globalLevelDoneCount, c.starts) << c.json;
+        EXPECT_EQ(p.musicOn, c.musicOn) << c.json;
+        EXPECT_EQ(p.appQuitTime, c.quitTime) << c.json;
+        EXPECT_TRUE(log.contains(engine::LogLevel::Warning, c.defaulted)) << c.json;
+        EXPECT_EQ(readFile(PlayerProgressHelper::SaveFilePath()), content) << c.json;
     }
 }
 
@@ -231,7 +310,7 @@ TEST(PlayerProgressHelper, EveryTruncationOfAValidFileReadsAsAFreshRecord) {
 TEST(PlayerProgressHelper, InterruptedSaveKeepsThePreviousRecord) {
     TempDataFolder data;
     const PlayerProgress before = sampleRecord();
-    PlayerProgressHelper::SavePlayerProgress(before);
+    saveAfterRead(before);
     PlayerProgress after = before;
     after.Level = 6;
     after.appQuitTime = 1065553090.5;
@@ -264,9 +343,130 @@ TEST(PlayerProgressHelper, ReadingGoesOnWhenTheFreshRecordCannotBeSaved) {
     EXPECT_TRUE(log.contains(engine::LogLevel::Error, PlayerProgressHelper::SaveFilePath()));
 }
 
+// A good record that cannot be read for a moment is never replaced: the game plays with a fresh
+// record and saves nothing over the file, also on the saves that follow.
+TEST(PlayerProgressHelper, AFileThatCannotBeReadIsLeftAloneAndNothingIsSavedOverIt) {
+    // The machine's tests may run as root, whom no permission stops: the layer refuses instead.
+    class RefusingReads final : public testing_support::DiskPassThrough {
+    public:
+        explicit RefusingReads(int code) : code_(code) {}
+        std::optional<std::string> ReadAll(const std::string& path, std::string* error) override {
+            if (path != PlayerProgressHelper::SaveFilePath()) return disk_->ReadAll(path, error);
+            if (error) *error = "cannot read \"" + path + "\": " + std::strerror(code_);
+            return std::nullopt;
+        }
+
+    private:
+        int code_;
+    };
+    const std::string good = Encryptor::EncryptBase64(sampleRecord().ToJson().dump());
+    for (const int code : {EACCES, EIO}) {
+        TempDataFolder data;
+        writeFile(PlayerProgressHelper::SaveFilePath(), good);
+        engine::LogCapture log;
+        {
+            InstalledFileSystem refusing(std::make_unique<RefusingReads>(code));
+            expectSameSavedFields(PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>(),
+                                  PlayerProgress{});
+            EXPECT_FALSE(PlayerProgressHelper::SavesProgress());
+            PlayerProgressHelper::SavePlayerProgress(sampleRecord());
+        }
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, std::strerror(code)));
+        EXPECT_EQ(readFile(PlayerProgressHelper::SaveFilePath()), good) << std::strerror(code);
+        EXPECT_FALSE(engine::FileSystem::Get().Exists(PlayerProgressHelper::UnreadableFilePath()));
+    }
+    // On the disk itself: what stands at the path is no file to read. A pipe is not waited on.
+    using Make = void (*)(const std::string&);
+    const std::pair<const char*, Make> standIns[] = {
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+        {"a pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link that leads nowhere",
+         [](const std::string& p) { std::filesystem::create_symlink(p + "-gone", p); }},
+    };
+    for (const auto& [what, make] : standIns) {
+        TempDataFolder data;
+        const std::string path = PlayerProgressHelper::SaveFilePath();
+        make(path);
+        const auto kind = std::filesystem::symlink_status(path).type();
+        engine::LogCapture log;
+        expectSameSavedFields(PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>(),
+                              PlayerProgress{});
+        PlayerProgressHelper::SavePlayerProgress(sampleRecord());
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, path)) << what;
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), kind) << what;
+        EXPECT_FALSE(engine::FileSystem::Get().Exists(path + "-gone")) << what;
+    }
+}
+
+// Unreadable content is replaced only once it is kept: when it cannot be, nothing is saved.
+TEST(PlayerProgressHelper, UnreadableContentThatCannotBeKeptIsNotReplaced) {
+    class NoRoomBeside final : public testing_support::DiskPassThrough {
+    public:
+        bool WriteAtomic(const std::string& path, const std::string& content,
+                         std::string* error) override {
+            if (path != PlayerProgressHelper::UnreadableFilePath())
+                return disk_->WriteAtomic(path, content, error);
+            if (error) *error = "no space left";
+            return false;
+        }
+    };
+    TempDataFolder data;
+    writeFile(PlayerProgressHelper::SaveFilePath(), "garbled by a bad sector");
+    engine::LogCapture log;
+    {
+        InstalledFileSystem full(std::make_unique<NoRoomBeside>());
+        expectSameSavedFields(PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>(),
+                              PlayerProgress{});
+        PlayerProgressHelper::SavePlayerProgress(sampleRecord());
+    }
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "no space left"));
+    EXPECT_EQ(readFile(PlayerProgressHelper::SaveFilePath()), "garbled by a bad sector");
+}
+
+// A player who keeps the record elsewhere and links to it keeps the link; a link left at the old
+// fixed name of the temporary file is never written through.
+TEST(PlayerProgressHelper, ALinkedRecordIsSavedThroughItsLinkAndAStaleTemporaryLinkIsNotFollowed) {
+    TempDataFolder data;
+    TempDataFolder elsewhere;
+    const std::string real = elsewhere.file("my-record");
+    const std::string save = data.file("qzpp");
+    writeFile(real, Encryptor::EncryptBase64(sampleRecord().ToJson().dump()));
+    writeFile(data.file("victim"), "not the game's");
+    std::filesystem::create_symlink(real, save);
+    std::filesystem::create_symlink(data.file("victim"), save + ".tmp");
+    engine::Application::SetPersistentDataPath(data.path());
+    PlayerProgress p = PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+    EXPECT_EQ(p.Level, 5);
+    p.Level = 6;
+    PlayerProgressHelper::SavePlayerProgress(p);
+    EXPECT_TRUE(std::filesystem::is_symlink(save));
+    EXPECT_EQ(PlayerProgressHelper::DecodeSaveText<PlayerProgress>(readFile(real))->Level, 6);
+    EXPECT_EQ(readFile(data.file("victim")), "not the game's");
+}
+
+// A game that has not read the record (it stopped before, or reads another folder) never writes
+// it: a save before the read leaves the player's file as it is.
+TEST(PlayerProgressHelper, NothingIsSavedBeforeTheRecordIsRead) {
+    TempDataFolder data;
+    const std::string good = Encryptor::EncryptBase64(sampleRecord().ToJson().dump());
+    writeFile(PlayerProgressHelper::SaveFilePath(), good);
+    EXPECT_FALSE(PlayerProgressHelper::SavesProgress());
+    PlayerProgressHelper::SavePlayerProgress(PlayerProgress{});
+    EXPECT_EQ(readFile(PlayerProgressHelper::SaveFilePath()), good);
+    {
+        // Read in another folder: it does not count for this one.
+        TempDataFolder other;
+        PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
+        EXPECT_TRUE(PlayerProgressHelper::SavesProgress());
+    }
+    EXPECT_FALSE(PlayerProgressHelper::SavesProgress());
+    PlayerProgressHelper::SavePlayerProgress(PlayerProgress{});
+    EXPECT_EQ(readFile(PlayerProgressHelper::SaveFilePath()), good);
+}
+
 TEST(GameplayConfiguration, ClearAllGameFilesDeletesTheSaveFileAndThePreferences) {
     TempDataFolder data;
-    PlayerProgressHelper::SavePlayerProgress(sampleRecord());
+    saveAfterRead(sampleRecord());
     engine::PlayerPrefs::SetInt("volume", 3);
     engine::LogCapture log;
     game::GameplayConfiguration::ClearAllGameFiles();

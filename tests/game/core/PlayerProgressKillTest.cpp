@@ -28,6 +28,8 @@ namespace {
     engine::Log::AddSink([](engine::LogLevel level, const std::string&) {
         if (level == engine::LogLevel::Error) ::_exit(3);
     });
+    // The game reads the record, and so claims the data folder, before it saves.
+    PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
     PlayerProgress record;
     record.Level = 4;
     for (std::int32_t n = first;; ++n) {
@@ -36,6 +38,15 @@ namespace {
         PlayerProgressHelper::SavePlayerProgress(record);
         if (::write(acks, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) ::_exit(4);
     }
+}
+
+// The temporary files that saves cut short left in the data folder.
+int temporaryFiles() {
+    const std::filesystem::path save(PlayerProgressHelper::SaveFilePath());
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(save.parent_path()))
+        n += entry.path().filename().string().rfind(save.filename().string() + ".tmp", 0) == 0;
+    return n;
 }
 
 }  // namespace
@@ -76,8 +87,8 @@ TEST(PlayerProgressHelper, ASaveKilledAtAnyMomentLeavesTheLastFinishedRecordOrAN
             acknowledged = n;
         ::close(pipeEnds[0]);
 
-        if (engine::FileSystem::Get().Exists(PlayerProgressHelper::SaveFilePath() + ".tmp"))
-            ++killedMidSave;
+        // The next game to read the record takes these away.
+        if (temporaryFiles() > 0) ++killedMidSave;
         const auto content =
             engine::FileSystem::Get().ReadAll(PlayerProgressHelper::SaveFilePath(), nullptr);
         ASSERT_TRUE(content) << "no save file after the kill";
@@ -96,9 +107,10 @@ TEST(PlayerProgressHelper, ASaveKilledAtAnyMomentLeavesTheLastFinishedRecordOrAN
     std::printf("kill test: %d of 100 kills landed inside a save, %d saves in all\n", killedMidSave,
                 lastInFile);
 
-    // The game reads what the kills left, and the left-over temporary file is no trouble.
+    // The game reads what the kills left, and takes away what they left beside it.
     const PlayerProgress read = PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
     EXPECT_EQ(read.globalLevelDoneCount, lastInFile);
+    EXPECT_EQ(temporaryFiles(), 0);
     PlayerProgress next = read;
     ++next.globalLevelDoneCount;
     PlayerProgressHelper::SavePlayerProgress(next);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -70,7 +71,7 @@ TEST_F(LevelFiles, RefusesWhatIsNotALevelList) {
         EXPECT_NE(message.find(c.says), std::string::npos) << c.text << "\n" << message;
         EXPECT_NE(message.find("Levels.json"), std::string::npos) << message;
     }
-    EXPECT_NE(refusal((root_ / "missing.json").string()).find("cannot be read"), std::string::npos);
+    EXPECT_NE(refusal((root_ / "missing.json").string()).find("cannot open"), std::string::npos);
 }
 
 TEST_F(LevelFiles, ReadsALevelOrNamesTheFileWhenItCannot) {
@@ -87,4 +88,19 @@ TEST_F(LevelFiles, ReadsALevelOrNamesTheFileWhenItCannot) {
     }
     EXPECT_THROW(tools::ReadLevelFile((root_ / "none.txt").string()), engine::ContentError);
     EXPECT_THROW(tools::ReadLevelFile(root_.string()), engine::ContentError);
+}
+
+// What is no file is refused at once: a device is not read without end, a pipe not waited on.
+TEST_F(LevelFiles, RefusesDevicesAndPipes) {
+    const std::string pipe = (root_ / "pipe.txt").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), pipe}) {
+        try {
+            tools::ReadLevelFile(path);
+            ADD_FAILURE() << "accepted " << path;
+        } catch (const engine::ContentError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      path + ": cannot read \"" + path + "\": not a regular file");
+        }
+    }
 }
