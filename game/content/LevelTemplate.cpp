@@ -120,16 +120,21 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
     // Where there is no floor, a thin volume just under floor height: a wall brick laid there
     // dips into it (the bricks fall into the water and the level is lost), and so does whatever
     // drops off the island. It stays below the blocks a closed wall turns into, which reach
-    // 0.05 into the neighbouring cells. One box per run of void cells along a row.
+    // 0.05 into the neighbouring cells. One box per run of void cells along a row, the ring of
+    // void cells between the map and its border included: on a map with floor up to its edge,
+    // that ring is where a losing slide ends.
     GameObject* lose = child(scene, root, "LoseVolume");
-    for (int r = 0; r < level.height; ++r) {
-        for (int c = 0; c < level.width;) {
-            if (level.at(c, r) != LevelFile::Cell::Void) {
+    auto noFloor = [&](int c, int r) {
+        return !level.inside(c, r) || level.at(c, r) == LevelFile::Cell::Void;
+    };
+    for (int r = -1; r <= level.height; ++r) {
+        for (int c = -1; c <= level.width;) {
+            if (!noFloor(c, r)) {
                 ++c;
                 continue;
             }
             int end = c;
-            while (end < level.width && level.at(end, r) == LevelFile::Cell::Void) ++end;
+            while (end <= level.width && noFloor(end, r)) ++end;
             const float first = static_cast<float>(level.worldX(c));
             const float length = static_cast<float>(end - c);
             box(lose, {first + (length - 1.0f) * 0.5f, -0.34f, static_cast<float>(level.worldZ(r))},
@@ -138,6 +143,9 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
         }
     }
     lose->AddComponent<LoseLevel>();
+    // The water reaches up to the floor there: what falls in splashes, and the first wall brick
+    // to go in switches the tower over, so that it tumbles as solid blocks.
+    lose->AddComponent<SpawnFountain>()->fountainPrefab = templates.fountain;
 
     GameObject* water = child(scene, root, "Water", {cx, -1.0f, cz});
     box(water, {0, 0, 0}, {spanX + 40.0f, 0.5f, spanZ + 40.0f}, true);
