@@ -30,7 +30,8 @@ TEST(LevelEnd, AClosingSlideThatLosesStaysLost) {
         {"a brick on a hole, the last brick used", 3, "~S.~.W~\n"},
         // The fall starts at the second brick and waits 0.15 s for each of the 25 still carried:
         // longer than the wall takes to close and the 1.6 s of a win after it.
-        {"a brick on a hole early on, the last brick used", 27, "~S~..........................W~\n"},
+        {"a brick on a hole early on, the last brick used", 27,
+         "~S~..........................W~\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
