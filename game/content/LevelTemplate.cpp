@@ -117,12 +117,15 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
     border({cx, kMid, z0 - 2.0f}, {spanX, kHeight, 1});
     border({cx, kMid, z1 + 2.0f}, {spanX, kHeight, 1});
 
-    // Where there is no floor, a thin volume just under floor height: a wall brick laid there
-    // dips into it (the bricks fall into the water and the level is lost), and so does whatever
-    // drops off the island. It stays below the blocks a closed wall turns into, which reach
-    // 0.05 into the neighbouring cells. One box per run of void cells along a row, the ring of
-    // void cells between the map and its border included: on a map with floor up to its edge,
-    // that ring is where a losing slide ends.
+    // The water, which is the lose volume: where there is no floor, a thin volume just under
+    // floor height that a wall brick laid there dips into (the bricks fall into the water and the
+    // level is lost), and the sea under the whole island, so that whatever leaves the island
+    // ends in it, also a character that a long fall takes through the floor. The thin boxes stay
+    // below the blocks a closed wall turns into, which reach 0.05 into the neighbouring cells.
+    // One box per run of void cells along a row, the ring of void cells between the map and its
+    // border included: on a map with floor up to its edge, that ring is where a losing slide
+    // ends. What falls in splashes, and the first wall brick to go in switches the tower over,
+    // so that it tumbles as solid blocks.
     GameObject* lose = child(scene, root, "LoseVolume");
     auto noFloor = [&](int c, int r) {
         return !level.inside(c, r) || level.at(c, r) == LevelFile::Cell::Void;
@@ -142,14 +145,11 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
             c = end;
         }
     }
+    box(lose, {cx, -1.0f, cz}, {spanX + 40.0f, 0.5f, spanZ + 40.0f}, true);
     lose->AddComponent<LoseLevel>();
-    // The water reaches up to the floor there: what falls in splashes, and the first wall brick
-    // to go in switches the tower over, so that it tumbles as solid blocks.
     lose->AddComponent<SpawnFountain>()->fountainPrefab = templates.fountain;
 
     GameObject* water = child(scene, root, "Water", {cx, -1.0f, cz});
-    box(water, {0, 0, 0}, {spanX + 40.0f, 0.5f, spanZ + 40.0f}, true);
-    water->AddComponent<SpawnFountain>()->fountainPrefab = templates.fountain;
     GameObject* surface = child(scene, water, "Surface", {0, 0.3f, 0});
     auto* sea = surface->AddComponent<engine::MeshRenderer>();
     sea->mesh = engine::MeshKind::Water;

@@ -70,8 +70,15 @@ TEST(LevelEnd, ALosingSlideAcrossFloorToTheEdgeEndsTheLevel) {
         char swipe;
     };
     const Case cases[] = {
-        {10, "..S....\n", 'E'}, {10, "..S....\n", 'W'}, {20, ".....S.\n", 'W'},
-        {4, ".....S.\n", 'E'},  {3, ".S.....\n", 'N'},  {40, ".......\n...S...\n.......\n", 'S'},
+        {10, "..S....\n", 'E'},
+        {10, "..S....\n", 'W'},
+        {20, ".....S.\n", 'W'},
+        {4, ".....S.\n", 'E'},
+        {3, ".S.....\n", 'N'},
+        {40, ".......\n...S...\n.......\n", 'S'},
+        // A slide so long that the character, dragged along its tower as it falls, goes through
+        // the floor into the sea.
+        {70, "...................................S\n", 'W'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.rows) + " swipe " + c.swipe);
