@@ -73,7 +73,8 @@ int main(int argc, char** argv) {
             std::cout << kUsage;
             return 0;
         }
-        if (i + 1 >= argc) return usageError(a + (a.rfind("--", 0) == 0 ? " needs a value" : ": unknown option"));
+        if (i + 1 >= argc)
+            return usageError(a + (a.rfind("--", 0) == 0 ? " needs a value" : ": unknown option"));
         const std::string value = argv[++i];
         if (a == "--seed" || a == "--count") {
             const auto n = number(value);
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
             for (char s : *swipes)
                 if (s != ' ' && s != ',') c.swipes += s;
             if (auto d = tools::Check(c)) {
-                std::cout << "brickloop-difftest: the game and the grid model disagree\n" << d->Report();
+                std::cout << "brickloop-difftest: the game and the grid model disagree\n"
+                          << d->Report();
                 return 1;
             }
             std::cout << "brickloop-difftest: the game and the grid model agree\n";
@@ -116,7 +118,8 @@ int main(int argc, char** argv) {
         const std::vector<std::string> shipped = tools::DiffCase::ShippedLevels();
         const auto started = std::chrono::steady_clock::now();
         auto elapsed = [&] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            return std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+                .count();
         };
         std::uint64_t played = 0, disagreements = 0, outcomes[3] = {};
         for (; seconds ? elapsed() < *seconds : played < count; ++played) {

@@ -1,8 +1,10 @@
 #include "tools/difftest/DiffCase.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/Errors.h"
 #include "engine/io/Resources.h"
@@ -29,12 +31,14 @@ std::string randomLevel(Rng& rng) {
     // void round that, as the shipped levels have; without either the floor reaches the edge.
     const bool fence = rng.percent(45), margin = rng.percent(45);
     const int rings = (fence ? 1 : 0) + (margin ? 1 : 0);
-    const int width = std::max(1, side(rng) - 2 * rings), height = std::max(1, side(rng) - 2 * rings);
+    const int width = std::max(1, side(rng) - 2 * rings),
+              height = std::max(1, side(rng) - 2 * rings);
     const int holes = rng.percent(40) ? 0 : rng.between(2, 20);
     const int obstacles = rng.percent(20) ? 0 : rng.between(3, 25);
     const int pieces = rng.percent(50) ? 0 : rng.between(1, 10);
     const int gaps = rng.between(0, 15);
-    std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
+    std::vector<std::string> rows(static_cast<size_t>(height),
+                                  std::string(static_cast<size_t>(width), '.'));
     std::vector<std::pair<int, int>> floor;
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c) {
@@ -59,13 +63,15 @@ std::string randomLevel(Rng& rng) {
         framed.emplace_back(w, wall);
         for (size_t r = 0; r < framed.size(); ++r)
             for (size_t c = 0; c < w; ++c)
-                if ((r == 0 || c == 0 || r + 1 == framed.size() || c + 1 == w) && rng.percent(gapPercent))
+                if ((r == 0 || c == 0 || r + 1 == framed.size() || c + 1 == w) &&
+                    rng.percent(gapPercent))
                     framed[r][c] = '.';
         rows = std::move(framed);
     };
     if (fence) ring('#', gaps);
     if (margin) ring('~', 0);
-    const int mapWidth = static_cast<int>(rows[0].size()), mapHeight = static_cast<int>(rows.size());
+    const int mapWidth = static_cast<int>(rows[0].size()),
+              mapHeight = static_cast<int>(rows.size());
 
     // Short of bricks, about what a loop round the map needs, or anything the format allows.
     const int kind = rng.below(100);
@@ -91,7 +97,7 @@ std::string randomSwipes(const Board& board, Rng& rng) {
     std::string swipes;
     int after = -1;  // swipes still to come once the level has ended
     while (static_cast<int>(swipes.size()) < length && after != 0) {
-        std::vector<Swipe> goesOn, undo, bump, wins, ends;
+        std::vector<Swipe> goesOn, undo, bump, wins, shortClosings, ends;
         for (Swipe s : kAllSwipes) {
             const SlidePlan plan = board.Plan(game.walls(), game.position(), s);
             if (plan.kind == SlideKind::Undo) {
@@ -100,15 +106,21 @@ std::string randomSwipes(const Board& board, Rng& rng) {
                 bump.push_back(s);
             } else {
                 const Outcome o = GridGame::Judge(plan, game.bricksLeft());
-                (o == Outcome::Playing ? goesOn : o == Outcome::Won ? wins : ends).push_back(s);
+                if (o == Outcome::Playing)
+                    goesOn.push_back(s);
+                else if (o == Outcome::Won)
+                    wins.push_back(s);
+                else
+                    (plan.kind == SlideKind::Closing ? shortClosings : ends).push_back(s);
             }
         }
         // Shares in a hundred; what is left (5) and an empty choice pick any swipe at all.
         const std::vector<Swipe>* from = nullptr;
         if (game.outcome() == Outcome::Playing) {
             int pick = rng.below(100);
-            for (const auto& [share, list] : {std::pair{10, &undo}, std::pair{6, &bump}, std::pair{18, &wins},
-                                              std::pair{6, &ends}, std::pair{55, &goesOn}}) {
+            for (const auto& [share, list] :
+                 {std::pair{10, &undo}, std::pair{6, &bump}, std::pair{18, &wins},
+                  std::pair{10, &shortClosings}, std::pair{5, &ends}, std::pair{46, &goesOn}}) {
                 if (pick < share) {
                     from = list;
                     break;
@@ -117,8 +129,9 @@ std::string randomSwipes(const Board& board, Rng& rng) {
             }
             if (from && from->empty()) from = goesOn.empty() ? nullptr : &goesOn;
         }
-        const Swipe s = from ? (*from)[static_cast<size_t>(rng.below(static_cast<int>(from->size())))]
-                             : kAllSwipes[rng.below(4)];
+        const Swipe s =
+            from ? (*from)[static_cast<size_t>(rng.below(static_cast<int>(from->size())))]
+                 : kAllSwipes[rng.below(4)];
         const char letter = SwipeLetter(s);
         swipes += rng.percent(80) ? letter : static_cast<char>(std::tolower(letter));
         game.Play(s);
@@ -142,8 +155,9 @@ std::string DiffCase::swipesText() const {
 DiffCase DiffCase::Random(std::uint64_t seed, const std::vector<std::string>& shippedLevels) {
     Rng rng(seed);
     if (!shippedLevels.empty() && rng.percent(25))
-        return RandomOn(shippedLevels[static_cast<size_t>(rng.below(static_cast<int>(shippedLevels.size())))],
-                        rng.next());
+        return RandomOn(
+            shippedLevels[static_cast<size_t>(rng.below(static_cast<int>(shippedLevels.size())))],
+            rng.next());
     return RandomOn(randomLevel(rng), rng.next());
 }
 
@@ -155,7 +169,8 @@ DiffCase DiffCase::RandomOn(const std::string& level, std::uint64_t seed) {
 
 std::vector<std::string> DiffCase::ShippedLevels() {
     std::vector<std::string> texts;
-    for (const std::string& path : ReadLevelList(engine::Resources::root() + "/_Configuration/Levels.json")) {
+    for (const std::string& path :
+         ReadLevelList(engine::Resources::root() + "/_Configuration/Levels.json")) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();

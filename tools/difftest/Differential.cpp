@@ -110,7 +110,8 @@ Disagreement Shrink(Disagreement d, int budget) {
 }
 
 std::string Disagreement::Report() const {
-    const int width = static_cast<int>(split(c.level).rows.empty() ? 1 : split(c.level).rows[0].size());
+    const int width =
+        static_cast<int>(split(c.level).rows.empty() ? 1 : split(c.level).rows[0].size());
     std::string text = "level file:\n" + c.level;
     text += "swipes: " + c.swipesText() + "  (lower case: once the tower has settled)\n";
     text += "model: " + model.Describe(width) + "\n";

@@ -48,7 +48,8 @@ constexpr double kEndWithin = 30.0;
 class ScratchFolder {
 public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brickloop-difftest-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brickloop-difftest-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     ~ScratchFolder() {
@@ -82,8 +83,8 @@ bool over(game::GameState s) {
 
 }  // namespace
 
-Verdict PlayInGame(const std::string& levelText, const std::string& swipes, std::vector<bool>* taken,
-                   const std::vector<bool>* needed) {
+Verdict PlayInGame(const std::string& levelText, const std::string& swipes,
+                   std::vector<bool>* taken, const std::vector<bool>* needed) {
     const game::LevelFile file = game::LevelFile::Parse(levelText, "generated.txt");
     ScratchFolder data;
     TraceCapture trace;
@@ -156,23 +157,33 @@ Verdict PlayInGame(const std::string& levelText, const std::string& swipes, std:
     if (taken) taken->clear();
     for (size_t i = 0; i < swipes.size(); ++i) {
         const char letter = swipes[i];
-        const double wait = !needed || i >= needed->size() || (*needed)[i] ? kSwipeWait : kSpareSwipeWait;
+        const double wait =
+            !needed || i >= needed->size() || (*needed)[i] ? kSwipeWait : kSpareSwipeWait;
         const bool whenSettled = std::islower(static_cast<unsigned char>(letter)) != 0;
-        const bool ready =
-            (reads() && (!whenSettled || settled())) ||
-            runUntil([&] {
-                return manager.GameState() != game::GameState::Gameplay ||
-                       (reads() && (!whenSettled || settled()));
-            }, wait);
+        const bool ready = (reads() && (!whenSettled || settled())) ||
+                           runUntil(
+                               [&] {
+                                   return manager.GameState() != game::GameState::Gameplay ||
+                                          (reads() && (!whenSettled || settled()));
+                               },
+                               wait);
         const bool take = ready && reads();
         if (taken) taken->push_back(take);
         if (!take) continue;
         float dx = 0, dy = 0;
         switch (std::toupper(static_cast<unsigned char>(letter))) {
-            case 'N': dy = 100; break;
-            case 'S': dy = -100; break;
-            case 'E': dx = 100; break;
-            default: dx = -100; break;
+            case 'N':
+                dy = 100;
+                break;
+            case 'S':
+                dy = -100;
+                break;
+            case 'E':
+                dx = 100;
+                break;
+            default:
+                dx = -100;
+                break;
         }
         input.PointerDown(cx, cy);
         frame();
@@ -193,7 +204,8 @@ Verdict PlayInGame(const std::string& levelText, const std::string& swipes, std:
         const game::GameState s = manager.GameState();
         if (over(s)) {
             if (endedAt < 0) endedAt = now;
-            if (now - endedAt > kWatchEnd + (s == game::GameState::GameOverLose ? pour : 0.0)) break;
+            if (now - endedAt > kWatchEnd + (s == game::GameState::GameOverLose ? pour : 0.0))
+                break;
         } else {
             endedAt = -1.0;
             game::StopBallOnObstacle* m = move();
@@ -221,7 +233,8 @@ Verdict PlayInGame(const std::string& levelText, const std::string& swipes, std:
     for (std::string line; std::getline(lines, line);) {
         if (line.find("\"event\":\"state\"") != std::string::npos) {
             const std::string to = nlohmann::json::parse(line).value("to", "");
-            if ((to == "GameOverWin" || to == "GameOverLose") && (ends.empty() || ends.back() != to))
+            if ((to == "GameOverWin" || to == "GameOverLose") &&
+                (ends.empty() || ends.back() != to))
                 ends.push_back(to);
         } else if (line.find("\"event\":\"wallClosed\"") != std::string::npos) {
             wallClosed = true;
@@ -234,13 +247,16 @@ Verdict PlayInGame(const std::string& levelText, const std::string& swipes, std:
     v.outcome = s == game::GameState::GameOverWin    ? Outcome::Won
                 : s == game::GameState::GameOverLose ? Outcome::Lost
                                                      : Outcome::Playing;
-    auto addTrouble = [&](const std::string& what) { v.trouble += (v.trouble.empty() ? "" : "; ") + what; };
+    auto addTrouble = [&](const std::string& what) {
+        v.trouble += (v.trouble.empty() ? "" : "; ") + what;
+    };
     if (ends.size() > 1) {
         std::string story;
         for (const std::string& e : ends) story += (story.empty() ? "" : ", then ") + e;
         addTrouble("the level ended more than once: " + story);
     }
-    if (v.outcome == Outcome::Lost && wallClosed) addTrouble("the wall closed on a level that is lost");
+    if (v.outcome == Outcome::Lost && wallClosed)
+        addTrouble("the wall closed on a level that is lost");
     if (s != game::GameState::Gameplay && !over(s))
         addTrouble(std::string("the game is in ") + game::ToString(s));
     if (v.outcome == Outcome::Playing && (lastSlide == "closing" || lastSlide == "losing"))
@@ -251,7 +267,8 @@ Verdict PlayInGame(const std::string& levelText, const std::string& swipes, std:
         v.bricks = m->brickCounter;
         const float c = m->positionToMove.x - static_cast<float>(file.worldX(0));
         const float r = static_cast<float>(file.worldZ(0)) - m->positionToMove.z;
-        if (c == static_cast<float>(static_cast<int>(c)) && r == static_cast<float>(static_cast<int>(r)) &&
+        if (c == static_cast<float>(static_cast<int>(c)) &&
+            r == static_cast<float>(static_cast<int>(r)) &&
             file.inside(static_cast<int>(c), static_cast<int>(r))) {
             v.column = static_cast<int>(c);
             v.row = static_cast<int>(r);
@@ -260,11 +277,13 @@ Verdict PlayInGame(const std::string& levelText, const std::string& swipes, std:
     if (engine::GameObject* wall = scene.Find("KolekcjaMuru")) {
         for (const engine::Transform* piece : wall->transform().children()) {
             const engine::Vector3 p = piece->position();
-            const int c = static_cast<int>(p.x) - file.worldX(0), r = file.worldZ(0) - static_cast<int>(p.z);
-            if (p.x != static_cast<float>(static_cast<int>(p.x)) || p.z != static_cast<float>(static_cast<int>(p.z)) ||
-                !file.inside(c, r)) {
+            const int c = static_cast<int>(p.x) - file.worldX(0),
+                      r = file.worldZ(0) - static_cast<int>(p.z);
+            if (p.x != static_cast<float>(static_cast<int>(p.x)) ||
+                p.z != static_cast<float>(static_cast<int>(p.z)) || !file.inside(c, r)) {
                 if (v.outcome != Outcome::Lost)
-                    addTrouble("a wall piece off the cells at x " + std::to_string(p.x) + " z " + std::to_string(p.z));
+                    addTrouble("a wall piece off the cells at x " + std::to_string(p.x) + " z " +
+                               std::to_string(p.z));
                 continue;
             }
             v.wall.push_back(r * file.width + c);

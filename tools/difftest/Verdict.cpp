@@ -27,7 +27,8 @@ std::string Verdict::Describe(int mapWidth) const {
         text += ", wall on";
         if (wall.empty()) text += " no cell";
         for (int cell : wall)
-            text += " (" + std::to_string(cell % mapWidth) + "," + std::to_string(cell / mapWidth) + ")";
+            text += " (" + std::to_string(cell % mapWidth) + "," + std::to_string(cell / mapWidth) +
+                    ")";
     }
     if (!trouble.empty()) text += "; " + trouble;
     return text;
@@ -40,7 +41,8 @@ bool Verdict::Agrees(const Verdict& o) const {
     return bricks == o.bricks && column == o.column && row == o.row && wall == o.wall;
 }
 
-Verdict Predict(const std::string& levelText, const std::string& swipes, std::vector<bool>* playing) {
+Verdict Predict(const std::string& levelText, const std::string& swipes,
+                std::vector<bool>* playing) {
     const Board board(game::LevelFile::Parse(levelText, "generated.txt"));
     GridGame game(board);
     if (playing) playing->clear();
