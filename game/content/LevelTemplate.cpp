@@ -118,19 +118,27 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
     border({cx, kMid, z0 - 2.0f}, {spanX, kHeight, 1});
     border({cx, kMid, z1 + 2.0f}, {spanX, kHeight, 1});
 
-    // Where there is no floor, a thin volume just under floor height: a wall brick laid there
-    // dips into it (the bricks fall into the water and the level is lost), and so does whatever
-    // drops off the island. It stays below the blocks a closed wall turns into, which reach
-    // 0.05 into the neighbouring cells. One box per run of void cells along a row.
+    // The water, which is the lose volume: where there is no floor, a thin volume just under
+    // floor height that a wall brick laid there dips into (the bricks fall into the water and the
+    // level is lost), and the sea under the whole island, so that whatever leaves the island
+    // ends in it, also a character that a long fall takes through the floor. The thin boxes stay
+    // below the blocks a closed wall turns into, which reach 0.05 into the neighbouring cells.
+    // One box per run of void cells along a row, the ring of void cells between the map and its
+    // border included: on a map with floor up to its edge, that ring is where a losing slide
+    // ends. What falls in splashes, and the first wall brick to go in switches the tower over,
+    // so that it tumbles as solid blocks.
     GameObject* lose = child(scene, root, "LoseVolume");
-    for (int r = 0; r < level.height; ++r) {
-        for (int c = 0; c < level.width;) {
-            if (level.at(c, r) != LevelFile::Cell::Void) {
+    auto noFloor = [&](int c, int r) {
+        return !level.inside(c, r) || level.at(c, r) == LevelFile::Cell::Void;
+    };
+    for (int r = -1; r <= level.height; ++r) {
+        for (int c = -1; c <= level.width;) {
+            if (!noFloor(c, r)) {
                 ++c;
                 continue;
             }
             int end = c;
-            while (end < level.width && level.at(end, r) == LevelFile::Cell::Void) ++end;
+            while (end <= level.width && noFloor(end, r)) ++end;
             const float first = static_cast<float>(level.worldX(c));
             const float length = static_cast<float>(end - c);
             box(lose, {first + (length - 1.0f) * 0.5f, -0.34f, static_cast<float>(level.worldZ(r))},
@@ -138,11 +146,11 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
             c = end;
         }
     }
+    box(lose, {cx, -1.0f, cz}, {spanX + 40.0f, 0.5f, spanZ + 40.0f}, true);
     lose->AddComponent<LoseLevel>();
+    lose->AddComponent<SpawnFountain>()->fountainPrefab = templates.fountain;
 
     GameObject* water = child(scene, root, "Water", {cx, -1.0f, cz});
-    box(water, {0, 0, 0}, {spanX + 40.0f, 0.5f, spanZ + 40.0f}, true);
-    water->AddComponent<SpawnFountain>()->fountainPrefab = templates.fountain;
     GameObject* surface = child(scene, water, "Surface", {0, 0.3f, 0});
     auto* sea = surface->AddComponent<engine::MeshRenderer>();
     sea->mesh = engine::MeshKind::Water;

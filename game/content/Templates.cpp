@@ -136,11 +136,10 @@ void buildAll(Templates& t, engine::Scene& scene) {
     {
         GameObject* b = scene.CreateTemplate("TowerBrick");
         addMesh(b, engine::MeshKind::Brick, palette.towerBrick);
-        // Half height once scaled; only the bottom brick reaches down to the wall bricks. The
-        // trigger picks bricks up; the slightly narrower solid block lets a collapsing tower
-        // tumble onto the floor instead of sinking through it.
+        // Half height once scaled; only the bottom brick reaches down to the wall bricks. A
+        // trigger while the tower stands (it picks bricks up and never shoves the character
+        // riding on top); the switch-over of its container makes it solid when the tower falls.
         addBox(b, {0, 0.5f, 0}, {1, 1, 1}, true);
-        addBox(b, {0, 0.5f, 0}, {0.98f, 1, 0.98f}, false);
         auto* rb = b->AddComponent<engine::Rigidbody>();
         rb->SetIsKinematic(true);
         addBrickStates(b);

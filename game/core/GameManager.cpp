@@ -7,6 +7,7 @@
 #include "engine/core/Errors.h"
 #include "engine/io/Application.h"
 #include "engine/io/Log.h"
+#include "engine/io/Trace.h"
 #include "game/analytics/PublisherAnalytics.h"
 #include "game/core/DateTime.h"
 #include "game/core/GUIConfiguration.h"
@@ -64,6 +65,9 @@ void GameManager::SetGameState(game::GameState value) {
     messenger.Broadcast<game::GameState, game::GameState>(Message::PreGameStateChange, value,
                                                           _previousGameState);
     _gameState = value;
+    if (engine::Trace::enabled())
+        engine::Trace::Event("state",
+                             {{"from", ToString(_previousGameState)}, {"to", ToString(value)}});
     messenger.Broadcast<game::GameState, game::GameState>(Message::PostGameStateChange, value,
                                                           _previousGameState);
 }

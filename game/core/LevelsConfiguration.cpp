@@ -7,7 +7,12 @@
 namespace game {
 
 void LevelsConfiguration::Read(const nlohmann::json& data, const std::string& file) {
+    // The game plays entry Level modulo the count: without a level it has nothing to play.
+    if (!data.contains("AllLevels"))
+        throw engine::ContentError(file + ": needs \"AllLevels\", the list of the level files");
     ReadField(data, file, "AllLevels", levelFiles);
+    if (levelFiles.empty())
+        throw engine::ContentError(file + ": \"AllLevels\" lists no level; the game needs one");
     AllLevels.assign(levelFiles.size(), {});
     unbuilt_.clear();
     for (size_t i = 0; i < levelFiles.size(); ++i) {

@@ -229,6 +229,10 @@ TEST(Configuration, MalformedAssetsAreRefusedNamingFileAndPlace) {
          "_Configuration/Asset.json: field \"AllLevels\" entry 1 must be a text, not number"},
         {R"({"type":"LevelsConfiguration","AllLevels":"levels/01-first-steps.txt"})", Levels,
          "_Configuration/Asset.json: field \"AllLevels\" must be a list of texts, not string"},
+        {R"({"type":"LevelsConfiguration","AllLevels":[]})", Levels,
+         "_Configuration/Asset.json: \"AllLevels\" lists no level; the game needs one"},
+        {R"({"type":"LevelsConfiguration"})", Levels,
+         "_Configuration/Asset.json: needs \"AllLevels\", the list of the level files"},
     };
     for (const Case& c : cases) {
         TempAssetRoot assets;
