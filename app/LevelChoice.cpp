@@ -34,8 +34,8 @@ int levelNumber(const std::string& s) {
 
 std::optional<LevelChoice> ChooseLevel(const Options& options, engine::Scene& scene,
                                        std::string& error) {
-    game::GameManager* manager = game::GameManager::instance();
-    game::LevelsConfiguration* levels = game::LevelsConfiguration::instance();
+    game::GameManager* manager = game::GameManager::instance(scene);
+    game::LevelsConfiguration* levels = game::LevelsConfiguration::instance(scene);
     const int count = static_cast<int>(levels->AllLevels.size());
     LevelChoice choice;
     game::LevelFile file;

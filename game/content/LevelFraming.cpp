@@ -6,7 +6,7 @@
 namespace game {
 
 void LevelFraming::Awake() {
-    if (engine::GameObject* vcam = engine::Scene::active().Find("SK vcam1"))
+    if (engine::GameObject* vcam = scene()->Find("SK vcam1"))
         if (auto* rig = vcam->GetComponent<engine::VirtualCamera>()) rig->framedSize = size;
 }
 

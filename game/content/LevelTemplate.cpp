@@ -46,7 +46,7 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const std::string& assetPat
 
 GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
     const Palette& palette = Palette::Get();
-    const Templates& templates = Templates::Get();
+    const Templates& templates = Templates::Get(scene);
     GameObject* root = scene.CreateTemplate("Level " + level.title);
 
     // The map's bounding box in world cells, and the ring around it one void cell further out.

@@ -197,9 +197,10 @@ GUIPanel* BuildGameplay(Builder& b, GameObject* parent) {
     // The number of the level being played, counted from 1, and the hint on the first level.
     const Ref<Text> levelText(level);
     const Ref<GameObject> hintGo(hint);
-    panel->PreShowEvent.AddListener([levelText, hintGo] {
-        const GameManager* gm = GameManager::instance();
-        const LevelsConfiguration* levels = LevelsConfiguration::instance();
+    engine::Scene* scene = &b.scene;  // the panel and its listeners die with it
+    panel->PreShowEvent.AddListener([scene, levelText, hintGo] {
+        const GameManager* gm = GameManager::instance(*scene);
+        const LevelsConfiguration* levels = LevelsConfiguration::instance(*scene);
         const long long count = levels ? static_cast<long long>(levels->AllLevels.size()) : 0;
         long long index = gm->Progress.Level;
         if (count > 0) index %= count;  // what LoadLevel plays

@@ -167,10 +167,9 @@ void buildAll(Templates& t, engine::Scene& scene) {
 
 }  // namespace
 
-const Templates& Templates::Get() {
+const Templates& Templates::Get(engine::Scene& scene) {
     static Templates cached;
     static engine::Scene* owner = nullptr;
-    engine::Scene& scene = engine::Scene::active();
     if (owner != &scene || !cached.towerBrick) {
         cached = Templates{};
         buildAll(cached, scene);
@@ -180,11 +179,11 @@ const Templates& Templates::Get() {
 }
 
 GameObject* Templates::BuildWallPiece(engine::Scene& scene, engine::Transform* parent) {
-    return makeWallBrick(scene, parent, Get().hitEffect, Palette::Get().preLaidWall);
+    return makeWallBrick(scene, parent, Get(scene).hitEffect, Palette::Get().preLaidWall);
 }
 
 GameObject* Templates::BuildCharacter(engine::Scene& scene, engine::Transform* parent, int bricks) {
-    const Templates& t = Get();
+    const Templates& t = Get(scene);
     GameObject* c = scene.CreateTemplate("Stickman", parent);
     c->tag = Tags::PLAYER;
     c->layer = Layers::PLAYER_INT;

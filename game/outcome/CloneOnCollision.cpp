@@ -9,7 +9,7 @@
 namespace game {
 
 void CloneOnCollision::Awake() {
-    if (engine::GameObject* spot = engine::Scene::active().FindWithTag(Tags::CLONE_SPOT))
+    if (engine::GameObject* spot = scene()->FindWithTag(Tags::CLONE_SPOT))
         cloneBalls = spot->GetComponent<CloneBalls>();
 }
 
@@ -23,7 +23,7 @@ void CloneOnCollision::OnCollisionEnter(const engine::Collision& collision) {
 
 engine::Routine CloneOnCollision::CloneBall() {
     co_await engine::WaitForSeconds{0.05f};
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     CloneBalls* spawner = cloneBalls.get();
     if (spawner) {
         engine::GameObject* copy = scene.Instantiate(*gameObject(), transform()->position(),

@@ -16,7 +16,7 @@
 namespace game {
 
 void WinLevel::Awake() {
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     if (engine::GameObject* p = scene.FindWithTag(Tags::PLAYER)) {
         stopBall = p->GetComponent<StopBallOnObstacle>();
         brickManager = p->GetComponent<TowerOfBricksManager>();
@@ -34,7 +34,7 @@ void WinLevel::OnTriggerStay(engine::Collider& other) {
     if (!move || move->collectBricks || !move->closingWall) return;
     // A lost level stays lost: neither after the loss nor while the fall that ends in one runs
     // (the lose sequence stops the character riding its tower) is a wall taken for closed.
-    if (GameManager::instance()->GameState() != GameState::Gameplay) return;
+    if (GameManager::instance(*scene())->GameState() != GameState::Gameplay) return;
     engine::GameObject* character = move->gameObject();
     auto* ride = character ? character->GetComponent<UpdateTopPosition>() : nullptr;
     if (!ride || !ride->enabled()) return;
@@ -62,7 +62,7 @@ void WinLevel::OnTriggerStay(engine::Collider& other) {
     if (CloneBalls* spawner = cloneBalls.get()) spawner->CalculateArea();
 }
 
-void WinLevel::TriggerWin() { GameManager::instance()->OnLevelWin(); }
+void WinLevel::TriggerWin() { GameManager::instance(*scene())->OnLevelWin(); }
 
 engine::Routine WinLevel::SpawnConfetti() {
     std::vector<engine::Ref<engine::GameObject>> systems;

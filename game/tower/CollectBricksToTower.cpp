@@ -12,7 +12,7 @@
 namespace game {
 
 void CollectBricksToTower::Awake() {
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     player = scene.FindWithTag(Tags::PLAYER);
     if (engine::GameObject* p = player.get()) {
         brickManager = p->GetComponent<TowerOfBricksManager>();

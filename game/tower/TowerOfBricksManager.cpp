@@ -16,14 +16,14 @@ engine::GameObject* TowerOfBricksManager::Brick(int index) const {
 }
 
 void TowerOfBricksManager::Awake() {
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     stopBall = GetComponent<StopBallOnObstacle>();
     brickCounter = stopBall ? stopBall->brickCounter : 0;
 
     // The camera climbs higher for the later, larger levels.
     if (engine::GameObject* vcamObject = scene.Find("SK vcam1"))
         if (auto* vcam = vcamObject->GetComponent<engine::VirtualCamera>())
-            vcam->followOffset = GameManager::instance()->Progress.Level < 19 ? Vector3{0, 45, 0}
+            vcam->followOffset = GameManager::instance(scene)->Progress.Level < 19 ? Vector3{0, 45, 0}
                                                                                : Vector3{0, 55, 0};
 
     listOfTowerBricks = std::make_shared<TowerList>();

@@ -93,7 +93,7 @@ TEST(Slides, ClosingSlideWinsWithTheCapacityOfTheWallsBoxOnTheWinTimeline) {
 TEST(Slides, WithoutCloningTheWinRunsOnItsExactTimeline) {
     LevelPlay play(kLoop);
     // Balls that touch no clone ball never clone: one every 0.25 s from 0.1 s after the close.
-    game::Templates::Get().ball->tag = "Untagged";
+    game::Templates::Get(play.scene).ball->tag = "Untagged";
     play.Start();
     for (char d : {'E', 'N', 'W', 'S'}) ASSERT_TRUE(play.Swipe(d));
     ASSERT_TRUE(play.RunUntil([&] { return play.spawner().howManyBallsCanBeSpawn > 0; }, 5.0));
