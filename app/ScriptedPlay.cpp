@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/GameManager.h"
+#include "game/core/ObjectNames.h"
 #include "game/movement/InputManager.h"
 #include "tools/solver/Swipe.h"
 
@@ -59,8 +60,8 @@ void ScriptedPlay::BeforeFrame(engine::Scene& scene) {
     }
     if (next_ >= swipes_.size()) return;
     engine::GameObject* reader = reader_.get();
-    if (!reader || !reader->activeInHierarchy() || reader->name != "InputReader") {
-        reader = scene.Find("InputReader");
+    if (!reader || !reader->activeInHierarchy() || reader->name != game::ObjectNames::INPUT_READER) {
+        reader = scene.Find(game::ObjectNames::INPUT_READER);
         reader_ = reader;
     }
     auto* manager = reader ? reader->GetComponent<game::InputManager>() : nullptr;

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIDrawList.h"
 #include "game/core/GameManager.h"
+#include "game/core/ObjectNames.h"
 #include "game/movement/InputManager.h"
 #include "render/Renderer.h"
 
@@ -367,7 +368,7 @@ void WebFrontEnd::followBackNavigation() {
 void WebFrontEnd::publishStatus(bool force) {
     engine::Scene& scene = session_->scene();
     game::GameManager* gm = game::GameManager::instance();
-    engine::GameObject* reader = scene.Find("InputReader");
+    engine::GameObject* reader = scene.Find(game::ObjectNames::INPUT_READER);
     auto* swipes = reader ? reader->GetComponent<game::InputManager>() : nullptr;
     const bool readsSwipe = swipes && swipes->ReadsPointer() && !swipes->swipeWaiting();
     // What a watcher waits for goes out the frame it changes; the rest now and then.

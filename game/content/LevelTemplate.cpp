@@ -10,6 +10,7 @@
 #include "game/content/Palette.h"
 #include "game/content/Templates.h"
 #include "game/core/Layers.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/Tags.h"
 #include "game/movement/InputManager.h"
 #include "game/outcome/ChangeWallTrigger.h"
@@ -62,13 +63,13 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
     root->AddComponent<LevelFraming>()->size = {x1 - x0 + 3.0f, (z1 - z0 + 3.0f) / 0.8f};
 
     // The reader of swipes comes first: it finds the character when it is created.
-    child(scene, root, "InputReader")->AddComponent<InputManager>();
+    child(scene, root, ObjectNames::INPUT_READER)->AddComponent<InputManager>();
 
     GameObject* ground = child(scene, root, "Ground");
     GameObject* obstacles = child(scene, root, "Obstacles");
-    GameObject* wall = child(scene, root, "KolekcjaMuru");
+    GameObject* wall = child(scene, root, ObjectNames::WALL_CONTAINER);
     wall->AddComponent<ChangeWallTrigger>();
-    GameObject* towerContainer = child(scene, root, "KolekcjaWiezy");
+    GameObject* towerContainer = child(scene, root, ObjectNames::TOWER_CONTAINER);
     towerContainer->AddComponent<ChangeWallTrigger>();
 
     Vector3 start;
@@ -158,7 +159,7 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
     sea->scale = {spanX + 60.0f, 1.0f, spanZ + 60.0f};
     sea->castShadows = false;
 
-    GameObject* ceiling = child(scene, root, "Ceiling", {cx, 75.0f, cz});
+    GameObject* ceiling = child(scene, root, ObjectNames::CEILING, {cx, 75.0f, cz});
     box(ceiling, {0, 0, 0}, {spanX + 20.0f, 1.0f, spanZ + 20.0f}, false);
 
     GameObject* character = Templates::BuildCharacter(scene, &root->transform(), level.bricks);

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelsConfiguration.h"
+#include "game/core/ObjectNames.h"
 #include "game/gui/GUIEventSystemLock.h"
 #include "game/gui/GUILoseController.h"
 #include "game/gui/GUIManager.h"
@@ -296,7 +297,7 @@ void BuildMainCanvas(engine::Scene& scene) {
     Builder b{scene};
     // Built switched off and switched on at the end, so that every component is created with the
     // whole canvas in place, in hierarchy order.
-    GameObject* canvas = scene.CreateGameObject("Canvas");
+    GameObject* canvas = scene.CreateGameObject(ObjectNames::CANVAS);
     canvas->SetActive(false);
     canvas->AddComponent<engine::Canvas>()->referenceResolution = {1080.0f, 1920.0f};
     canvas->AddComponent<engine::EventSystem>();

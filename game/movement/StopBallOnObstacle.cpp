@@ -1,3 +1,4 @@
+#include "game/core/ObjectNames.h"
 #include "game/movement/StopBallOnObstacle.h"
 
 #include <cmath>
@@ -26,7 +27,7 @@ nlohmann::json point(const Vector3& v) { return {v.x, v.y, v.z}; }
 
 void StopBallOnObstacle::Awake() {
     brickManager = GetComponent<TowerOfBricksManager>();
-    wallParent = scene()->Find("KolekcjaMuru");
+    wallParent = scene()->Find(ObjectNames::WALL_CONTAINER);
 }
 
 Vector3 StopBallOnObstacle::bottom() const {

@@ -1,3 +1,4 @@
+#include "game/core/ObjectNames.h"
 #include "game/outcome/CloneBalls.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ namespace game {
 
 void CloneBalls::Awake() {
     engine::Scene& scene = *this->scene();
-    wall = scene.Find("KolekcjaMuru");
+    wall = scene.Find(ObjectNames::WALL_CONTAINER);
     if (engine::GameObject* p = scene.FindWithTag(Tags::PLAYER))
         playerAnimator = p->GetComponent<ChooseAnimation>();
 }

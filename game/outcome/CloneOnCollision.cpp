@@ -1,3 +1,4 @@
+#include "game/core/ObjectNames.h"
 #include "game/outcome/CloneOnCollision.h"
 
 #include "engine/core/Scene.h"
@@ -29,7 +30,7 @@ engine::Routine CloneOnCollision::CloneBall() {
         engine::GameObject* copy = scene.Instantiate(*gameObject(), transform()->position(),
                                                      engine::Quaternion::identity(),
                                                      spawner->transform());
-        copy->name = "KulkaPoKolizji";
+        copy->name = ObjectNames::CLONED_BALL;
         CloneBalls::ReleaseBall(*copy);
         ++spawner->howManyBallsSpawned;
         if (engine::Trace::enabled())

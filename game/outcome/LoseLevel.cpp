@@ -1,3 +1,4 @@
+#include "game/core/ObjectNames.h"
 #include "game/outcome/LoseLevel.h"
 
 #include "engine/core/Scene.h"
@@ -17,7 +18,7 @@ namespace game {
 void LoseLevel::Awake() {
     engine::Scene& scene = *this->scene();
     player = scene.FindWithTag(Tags::PLAYER);
-    ceiling = scene.Find("Ceiling");
+    ceiling = scene.Find(ObjectNames::CEILING);
     if (engine::GameObject* p = player.get()) stopBall = p->GetComponent<StopBallOnObstacle>();
 }
 

@@ -1,3 +1,4 @@
+#include "game/core/ObjectNames.h"
 #include "game/outcome/SpawnFountain.h"
 
 #include "engine/core/Scene.h"
@@ -9,7 +10,7 @@
 namespace game {
 
 void SpawnFountain::Awake() {
-    if (engine::GameObject* tower = scene()->Find("KolekcjaWiezy"))
+    if (engine::GameObject* tower = scene()->Find(ObjectNames::TOWER_CONTAINER))
         changeTrigger = tower->GetComponent<ChangeWallTrigger>();
 }
 

@@ -1,3 +1,4 @@
+#include "game/core/ObjectNames.h"
 #include "game/outcome/WinLevel.h"
 
 #include "engine/camera/Camera.h"
@@ -23,7 +24,7 @@ void WinLevel::Awake() {
     }
     if (engine::GameObject* spot = scene.FindWithTag(Tags::CLONE_SPOT))
         cloneBalls = spot->GetComponent<CloneBalls>();
-    wallParent = scene.Find("KolekcjaMuru");
+    wallParent = scene.Find(ObjectNames::WALL_CONTAINER);
 }
 
 void WinLevel::OnTriggerStay(engine::Collider& other) {

@@ -1,3 +1,4 @@
+#include "game/core/ObjectNames.h"
 #include "game/tower/CollectBricksToTower.h"
 
 #include "engine/anim/Animator.h"
@@ -18,7 +19,7 @@ void CollectBricksToTower::Awake() {
         brickManager = p->GetComponent<TowerOfBricksManager>();
         stopBall = p->GetComponent<StopBallOnObstacle>();
     }
-    collectionTower = scene.Find("KolekcjaWiezy");
+    collectionTower = scene.Find(ObjectNames::TOWER_CONTAINER);
 }
 
 void CollectBricksToTower::OnTriggerEnter(engine::Collider& other) {

@@ -15,6 +15,7 @@
 #include "game/content/MainScene.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelsConfiguration.h"
+#include "game/core/ObjectNames.h"
 #include "game/movement/InputManager.h"
 #include "tools/solver/Solver.h"
 
@@ -128,7 +129,7 @@ private:
         Frame();
     }
     game::InputManager* reader() {
-        engine::GameObject* go = scene_->Find("InputReader");
+        engine::GameObject* go = scene_->Find(game::ObjectNames::INPUT_READER);
         return go ? go->GetComponent<game::InputManager>() : nullptr;
     }
 

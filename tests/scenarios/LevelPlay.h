@@ -11,6 +11,7 @@
 #include "game/content/MainScene.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelsConfiguration.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/Tags.h"
 #include "game/movement/InputManager.h"
 #include "game/movement/StopBallOnObstacle.h"
@@ -97,7 +98,7 @@ public:
     engine::GameObject& player() { return *scene.FindWithTag(game::Tags::PLAYER); }
     game::StopBallOnObstacle& move() { return *player().GetComponent<game::StopBallOnObstacle>(); }
     game::TowerOfBricksManager& tower() { return *player().GetComponent<game::TowerOfBricksManager>(); }
-    game::InputManager& reader() { return *scene.Find("InputReader")->GetComponent<game::InputManager>(); }
+    game::InputManager& reader() { return *scene.Find(game::ObjectNames::INPUT_READER)->GetComponent<game::InputManager>(); }
     game::CloneBalls& spawner() {
         return *scene.FindWithTag(game::Tags::CLONE_SPOT)->GetComponent<game::CloneBalls>();
     }
@@ -107,7 +108,7 @@ public:
         return {static_cast<float>(l.worldX(column)), 0.0f, static_cast<float>(l.worldZ(row))};
     }
     int wallPieces() {
-        engine::GameObject* wall = scene.Find("KolekcjaMuru");
+        engine::GameObject* wall = scene.Find(game::ObjectNames::WALL_CONTAINER);
         return wall ? wall->transform().childCount() : 0;
     }
 

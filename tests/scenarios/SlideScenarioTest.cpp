@@ -5,6 +5,7 @@
 #include "engine/io/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/content/Templates.h"
+#include "game/core/ObjectNames.h"
 #include "game/movement/ChooseAnimation.h"
 #include "game/tower/UpdateTopPosition.h"
 #include "scenarios/LevelPlay.h"
@@ -176,7 +177,7 @@ TEST(Slides, LosingSlideEndsAgainstTheBorderWhenItStaysOverTheFloor) {
     ASSERT_TRUE(play.RunUntil([&] { return play.state() == GameState::GameOverLose; }, 5.0));
     EXPECT_TRUE(log.contains("OnGameFinished: false, 0  0"));
     // The border ends it at once, without the fall.
-    EXPECT_TRUE(play.scene.Find("Ceiling"));
+    EXPECT_TRUE(play.scene.Find(game::ObjectNames::CEILING));
     EXPECT_NE(play.player().GetComponent<engine::Animator>()->currentState(), "Death");
 }
 
@@ -188,7 +189,7 @@ TEST(Slides, LosingSlideOverTheVoidDropsItsBricksIntoTheLoseVolumeAndTheTowerCol
         "~~~~~~\n");
     play.Start();
     ASSERT_TRUE(play.Swipe('W'));  // the third brick goes down where there is no floor
-    ASSERT_TRUE(play.RunUntil([&] { return play.scene.Find("Ceiling") == nullptr; }, 2.0));
+    ASSERT_TRUE(play.RunUntil([&] { return play.scene.Find(game::ObjectNames::CEILING) == nullptr; }, 2.0));
     EXPECT_EQ(play.player().GetComponent<engine::Animator>()->currentState(), "Death");
     EXPECT_FALSE(play.player().GetComponent<game::UpdateTopPosition>()->enabled());
     for (int i = 0; i < play.tower().size(); ++i)
@@ -238,7 +239,7 @@ TEST(Camera, OffsetRisesFromLevel19AndOnlyTheHeightFollowsTheCharacter) {
     for (auto [level, height] : {std::pair{18, 45.0f}, std::pair{19, 55.0f}}) {
         LevelPlay play(kLoop, level);
         play.Start();
-        auto* vcam = play.scene.Find("SK vcam1")->GetComponent<engine::VirtualCamera>();
+        auto* vcam = play.scene.Find(game::ObjectNames::CAMERA_RIG)->GetComponent<engine::VirtualCamera>();
         EXPECT_EQ(vcam->followOffset, (Vector3{0, height, 0})) << "level " << level;
         if (level != 18) continue;
         ASSERT_TRUE(play.Swipe('E'));

@@ -21,6 +21,7 @@
 #include "game/content/MainScene.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelsConfiguration.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/Tags.h"
 #include "game/movement/InputManager.h"
 #include "game/movement/StopBallOnObstacle.h"
@@ -132,7 +133,7 @@ Verdict PlayInGame(const std::string& levelText, const std::string& swipes,
         return p ? p->GetComponent<game::StopBallOnObstacle>() : nullptr;
     };
     auto reader = [&]() -> game::InputManager* {
-        engine::GameObject* r = scene.Find("InputReader");
+        engine::GameObject* r = scene.Find(game::ObjectNames::INPUT_READER);
         return r ? r->GetComponent<game::InputManager>() : nullptr;
     };
     auto reads = [&] {
@@ -274,7 +275,7 @@ Verdict PlayInGame(const std::string& levelText, const std::string& swipes,
             v.row = static_cast<int>(r);
         }
     }
-    if (engine::GameObject* wall = scene.Find("KolekcjaMuru")) {
+    if (engine::GameObject* wall = scene.Find(game::ObjectNames::WALL_CONTAINER)) {
         for (const engine::Transform* piece : wall->transform().children()) {
             const engine::Vector3 p = piece->position();
             const int c = static_cast<int>(p.x) - file.worldX(0),

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "game/content/LevelFraming.h"
 #include "game/core/GameplayConfiguration.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/SingletonBehaviour.h"
 #include "game/core/Tags.h"
 #include "game/movement/FollowGO.h"
@@ -19,7 +20,7 @@ engine::GameObject* addPlayer(engine::Scene& scene) {
 }
 
 engine::VirtualCamera* addRig(engine::Scene& scene) {
-    return scene.CreateGameObject("SK vcam1")->AddComponent<engine::VirtualCamera>();
+    return scene.CreateGameObject(game::ObjectNames::CAMERA_RIG)->AddComponent<engine::VirtualCamera>();
 }
 
 class Lonely final : public engine::Behaviour<Lonely, game::SingletonBehaviour<Lonely>> {
