@@ -14,11 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Trace.h"
-#include "game/core/GameManager.h"
-#include "game/core/Tags.h"
-#include "game/movement/InputManager.h"
-#include "game/movement/StopBallOnObstacle.h"
-#include "game/outcome/CloneBalls.h"
+#include "game/core/GameStatus.h"
 
 namespace app {
 
@@ -78,14 +74,10 @@ std::optional<nlohmann::json> PlayHeadless(
 
     const long long frameLimit = options.frames.value_or(playing ? 1LL << 40 : 600);
     const double timeLimit = options.maxSeconds.value_or(playing ? 600.0 : 1e18);
-    auto over = [&] {
-        const game::GameState s = game::GameManager::instance()->GameState();
-        return s == game::GameState::GameOverWin || s == game::GameState::GameOverLose;
-    };
     for (long long frame = 0; frame < frameLimit && scene.time().time < timeLimit; ++frame) {
         if (StopSignal()) break;
         if (script) {
-            if (script->done() && over()) break;
+            if (script->done() && game::GameStatus::Of(scene).over()) break;
             script->BeforeFrame(scene);
         }
         scene.Frame(kFrame);
@@ -94,18 +86,14 @@ std::optional<nlohmann::json> PlayHeadless(
 
     nlohmann::json summary = {{"frames", scene.time().frameCount}, {"gameSeconds", scene.time().time}};
     if (playing) {
-        game::GameManager* gm = game::GameManager::instance();
-        summary["outcome"] = outcomeOf(gm->GameState());
+        const game::GameStatus status = game::GameStatus::Of(scene);
+        summary["outcome"] = outcomeOf(status.state);
         summary["level"] = level->number;
         summary["title"] = level->title;
-        engine::GameObject* spot = scene.FindWithTag(game::Tags::CLONE_SPOT);
-        auto* balls = spot ? spot->GetComponent<game::CloneBalls>() : nullptr;
-        summary["ballsTrapped"] = balls ? balls->howManyBallsCanBeSpawn : 0;
-        summary["ballsSpawned"] = balls ? balls->howManyBallsSpawned : 0;
-        engine::GameObject* player = scene.FindWithTag(game::Tags::PLAYER);
-        auto* move = player ? player->GetComponent<game::StopBallOnObstacle>() : nullptr;
-        summary["bricksLeft"] = move ? move->brickCounter : 0;
-        summary["slides"] = move ? move->slidesPlanned() : 0;
+        summary["ballsTrapped"] = status.ballsTrapped;
+        summary["ballsSpawned"] = status.ballsSpawned;
+        summary["bricksLeft"] = status.bricksLeft;
+        summary["slides"] = status.slides;
         if (options.autoplay) {
             summary["solution"] = script->swipes();
             summary["predictedBalls"] = level->predictedBalls;

@@ -2,9 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/GameManager.h"
-#include "game/core/ObjectNames.h"
-#include "game/movement/InputManager.h"
+#include "game/core/GameStatus.h"
 #include "tools/solver/Swipe.h"
 
 namespace app {
@@ -32,13 +30,12 @@ void ScriptedPlay::BeforeFrame(engine::Scene& scene) {
     const float cy = static_cast<float>(input.screenHeight()) * 0.5f;
     if (!started_) {
         // The menu takes a tap once it has faded in.
-        game::GameManager* gm = game::GameManager::instance();
         engine::EventSystem* events = events_.get();
         if (!events || !events->gameObject()->activeInHierarchy()) {
             events = scene.FindObjectOfType<engine::EventSystem>();
             events_ = events;
         }
-        if (gm && gm->GameState() == game::GameState::Menu && events &&
+        if (game::GameStatus::Of(scene).state == game::GameState::Menu && events &&
             events->ButtonAt({cx, cy})) {
             input.PointerDown(cx, cy);
             input.PointerUp(cx, cy);
@@ -58,14 +55,7 @@ void ScriptedPlay::BeforeFrame(engine::Scene& scene) {
         pressed_ = false;
         return;
     }
-    if (next_ >= swipes_.size()) return;
-    engine::GameObject* reader = reader_.get();
-    if (!reader || !reader->activeInHierarchy() || reader->name != game::ObjectNames::INPUT_READER) {
-        reader = scene.Find(game::ObjectNames::INPUT_READER);
-        reader_ = reader;
-    }
-    auto* manager = reader ? reader->GetComponent<game::InputManager>() : nullptr;
-    if (!manager || !manager->ReadsPointer()) return;
+    if (next_ >= swipes_.size() || !game::GameStatus::Of(scene).readsSwipe) return;
     input.PointerDown(cx, cy);
     pressed_ = true;
 }

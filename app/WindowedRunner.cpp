@@ -18,10 +18,8 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Application.h"
-#include "game/core/GameManager.h"
+#include "game/core/GameStatus.h"
 #include "game/core/PlayerProgressHelper.h"
-#include "game/core/Tags.h"
-#include "game/movement/StopBallOnObstacle.h"
 #include "render/ImageFile.h"
 #include "render/RenderTarget.h"
 #include "render/Renderer.h"
@@ -39,20 +37,6 @@ void explainNoWindow(const std::string& error) {
                  "  Without one: `brickloop --headless [--level N] [--swipes \"N E S W\"]` plays\n"
                  "  it without a window, and the web build runs it in a browser (see README.md).\n",
                  error.c_str(), std::getenv("DISPLAY") ? "set" : "not set");
-}
-
-bool gameOver() {
-    game::GameManager* gm = game::GameManager::instance();
-    if (!gm) return false;
-    const game::GameState s = gm->GameState();
-    return s == game::GameState::GameOverWin || s == game::GameState::GameOverLose;
-}
-
-// A closing slide was made: the balls are still pouring in and the level will be won.
-bool winUnderway(engine::Scene& scene) {
-    engine::GameObject* player = scene.FindWithTag(game::Tags::PLAYER);
-    auto* move = player ? player->GetComponent<game::StopBallOnObstacle>() : nullptr;
-    return move && move->closingWall && !move->collectBricks;
 }
 
 int runScreenshot(const Options& options, Session& session, render::Renderer& renderer,
@@ -81,9 +65,10 @@ int runScreenshot(const Options& options, Session& session, render::Renderer& re
         } else {
             if (settle < 0 && play->done()) settle = frame + 180;
             // A win takes a while to fill; wait for its end screen.
-            if (settle >= 0 && frame >= settle && !gameOver() && winUnderway(scene))
+            const game::GameStatus status = game::GameStatus::Of(scene);
+            if (settle >= 0 && frame >= settle && !status.over() && status.winUnderway)
                 settle = frame + 1;
-            if (gameOver() && !overSeen) {
+            if (status.over() && !overSeen) {
                 overSeen = true;
                 settle = frame + 120;
             }

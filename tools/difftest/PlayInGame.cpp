@@ -10,23 +10,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ScriptedPlay.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Application.h"
 #include "engine/io/Trace.h"
 #include "engine/math/Random.h"
-#include "engine/tween/Tweener.h"
-#include "engine/ui/EventSystem.h"
 #include "game/content/LevelFile.h"
 #include "game/content/LevelTemplate.h"
 #include "game/content/MainScene.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStatus.h"
 #include "game/core/LevelsConfiguration.h"
 #include "game/core/ObjectNames.h"
 #include "game/core/Tags.h"
-#include "game/movement/InputManager.h"
 #include "game/movement/StopBallOnObstacle.h"
-#include "game/outcome/CloneBalls.h"
-#include "game/tower/TowerOfBricksManager.h"
 #include "game/tower/UpdateTopPosition.h"
 
 namespace tools {
@@ -78,8 +75,184 @@ private:
     std::ostringstream out_;
 };
 
-bool over(game::GameState s) {
-    return s == game::GameState::GameOverWin || s == game::GameState::GameOverLose;
+// The game's scene "Main" with the finger that plays it, stepped a frame at a time.
+struct Play {
+    engine::Scene& scene;
+    app::ScriptedPlay finger = app::ScriptedPlay::FromLetters("");
+
+    void Frame() {
+        finger.BeforeFrame(scene);
+        scene.Frame(kFrame);
+    }
+    /// Frames until `done` holds; false if `seconds` of game time ran out first.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double end = scene.time().time + seconds;
+        while (scene.time().time < end) {
+            Frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+    game::GameStatus status() { return game::GameStatus::Of(scene); }
+    // Found again whenever needed: the character can fall into the water and be gone.
+    game::StopBallOnObstacle* move() {
+        engine::GameObject* p = scene.FindWithTag(game::Tags::PLAYER);
+        return p ? p->GetComponent<game::StopBallOnObstacle>() : nullptr;
+    }
+};
+
+// The finger's tap on the menu; empty, or what went wrong.
+std::string startLevel(Play& play) {
+    if (!play.RunUntil([&] { return play.finger.started(); }, 5.0))
+        return "the menu never took a tap";
+    if (!play.RunUntil([&] { return play.status().state == game::GameState::Gameplay; }, 5.0))
+        return "the level never started";
+    return {};
+}
+
+// Each swipe as soon as the game reads one (a lower-case one: once the tower has settled too),
+// or left out when none is read within a while.
+void playSwipes(Play& play, const std::string& swipes, std::vector<bool>* taken,
+                const std::vector<bool>* needed) {
+    auto ready = [&](bool whenSettled) {
+        const game::GameStatus s = play.status();
+        return s.readsSwipe && (!whenSettled || s.towerSettled);
+    };
+    if (taken) taken->clear();
+    for (size_t i = 0; i < swipes.size(); ++i) {
+        const char letter = swipes[i];
+        const double wait =
+            !needed || i >= needed->size() || (*needed)[i] ? kSwipeWait : kSpareSwipeWait;
+        const bool whenSettled = std::islower(static_cast<unsigned char>(letter)) != 0;
+        const bool waited =
+            ready(whenSettled) ||
+            play.RunUntil(
+                [&] {
+                    return play.status().state != game::GameState::Gameplay || ready(whenSettled);
+                },
+                wait);
+        const bool take = waited && play.status().readsSwipe;
+        if (taken) taken->push_back(take);
+        if (!take) continue;
+        play.finger.Add(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))));
+        play.Frame();  // pressed
+        play.Frame();  // released
+    }
+}
+
+// Runs on until the level has ended and had time to change its mind (and, with the wall closed,
+// to pour its balls), or until the character has stood still for a while.
+void runToTheEnd(Play& play) {
+    const double start = play.scene.time().time;
+    double endedAt = -1.0, restingSince = -1.0;
+    for (;;) {
+        const double now = play.scene.time().time;
+        const game::GameStatus s = play.status();
+        const double pour = 0.25 * s.ballsTrapped + 2.0;
+        if (now - start > kEndWithin + pour) break;
+        if (s.over()) {
+            if (endedAt < 0) endedAt = now;
+            if (now - endedAt > kWatchEnd + (s.state == game::GameState::GameOverLose ? pour : 0.0))
+                break;
+        } else {
+            endedAt = -1.0;
+            game::StopBallOnObstacle* m = play.move();
+            auto* ride = m ? m->GetComponent<game::UpdateTopPosition>() : nullptr;
+            const bool resting = s.state == game::GameState::Gameplay && m && !m->cantMove &&
+                                 ride && ride->enabled() && s.towerSettled && s.readsSwipe;
+            if (!resting) {
+                restingSince = -1.0;
+            } else if (restingSince < 0) {
+                restingSince = now;
+            } else if (now - restingSince >= kAtRest) {
+                break;
+            }
+        }
+        play.Frame();
+    }
+}
+
+// What the trace says happened: the states the level ended in, whether the wall closed, and the
+// kind of the last slide.
+struct Story {
+    std::vector<std::string> ends;
+    bool wallClosed = false;
+    std::string lastSlide;
+};
+
+Story readTrace(const std::string& text) {
+    Story story;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"event\":\"state\"") != std::string::npos) {
+            const std::string to = nlohmann::json::parse(line).value("to", "");
+            if ((to == "GameOverWin" || to == "GameOverLose") &&
+                (story.ends.empty() || story.ends.back() != to))
+                story.ends.push_back(to);
+        } else if (line.find("\"event\":\"wallClosed\"") != std::string::npos) {
+            story.wallClosed = true;
+        } else if (line.find("\"event\":\"slide\"") != std::string::npos) {
+            story.lastSlide = nlohmann::json::parse(line).value("kind", "");
+        }
+    }
+    return story;
+}
+
+void addTrouble(Verdict& v, const std::string& what) {
+    v.trouble += (v.trouble.empty() ? "" : "; ") + what;
+}
+
+// The outcome and what no outcome describes.
+void judge(Verdict& v, const game::GameStatus& status, const Story& story) {
+    const game::GameState s = status.state;
+    v.outcome = s == game::GameState::GameOverWin    ? Outcome::Won
+                : s == game::GameState::GameOverLose ? Outcome::Lost
+                                                     : Outcome::Playing;
+    if (story.ends.size() > 1) {
+        std::string told;
+        for (const std::string& e : story.ends) told += (told.empty() ? "" : ", then ") + e;
+        addTrouble(v, "the level ended more than once: " + told);
+    }
+    if (v.outcome == Outcome::Lost && story.wallClosed)
+        addTrouble(v, "the wall closed on a level that is lost");
+    if (s != game::GameState::Gameplay && !status.over())
+        addTrouble(v, std::string("the game is in ") + game::ToString(s));
+    if (v.outcome == Outcome::Playing &&
+        (story.lastSlide == "closing" || story.lastSlide == "losing"))
+        addTrouble(v, "the " + story.lastSlide + " slide never ended the level");
+}
+
+// The balls, the bricks, the character's cell and the wall's cells.
+void describeBoard(Verdict& v, Play& play, const game::GameStatus& status,
+                   const game::LevelFile& file) {
+    v.balls = status.ballsTrapped;
+    if (game::StopBallOnObstacle* m = play.move()) {
+        v.bricks = status.bricksLeft;
+        const float c = m->positionToMove.x - static_cast<float>(file.worldX(0));
+        const float r = static_cast<float>(file.worldZ(0)) - m->positionToMove.z;
+        if (c == static_cast<float>(static_cast<int>(c)) &&
+            r == static_cast<float>(static_cast<int>(r)) &&
+            file.inside(static_cast<int>(c), static_cast<int>(r))) {
+            v.column = static_cast<int>(c);
+            v.row = static_cast<int>(r);
+        }
+    }
+    engine::GameObject* wall = play.scene.Find(game::ObjectNames::WALL_CONTAINER);
+    if (!wall) return;
+    for (const engine::Transform* piece : wall->transform().children()) {
+        const engine::Vector3 p = piece->position();
+        const int c = static_cast<int>(p.x) - file.worldX(0),
+                  r = file.worldZ(0) - static_cast<int>(p.z);
+        if (p.x != static_cast<float>(static_cast<int>(p.x)) ||
+            p.z != static_cast<float>(static_cast<int>(p.z)) || !file.inside(c, r)) {
+            if (v.outcome != Outcome::Lost)
+                addTrouble(v, "a wall piece off the cells at x " + std::to_string(p.x) + " z " +
+                                  std::to_string(p.z));
+            continue;
+        }
+        v.wall.push_back(r * file.width + c);
+    }
+    std::sort(v.wall.begin(), v.wall.end());
 }
 
 }  // namespace
@@ -93,204 +266,19 @@ Verdict PlayInGame(const std::string& levelText, const std::string& swipes,
     engine::Random::InitState(1);
     engine::Scene scene("Main");
     game::BuildMainScene(scene);
-    game::LevelsConfiguration::instance()->AllLevels = {
+    game::LevelsConfiguration::instance(scene)->AllLevels = {
         engine::Ref<engine::GameObject>(game::BuildLevelTemplate(scene, file))};
-    game::GameManager& manager = *game::GameManager::instance();
-    manager.Progress.Level = 0;
+    game::GameManager::instance(scene)->Progress.Level = 0;
 
-    auto frame = [&] { scene.Frame(kFrame); };
-    auto runUntil = [&](const std::function<bool()>& done, double seconds) {
-        const double end = scene.time().time + seconds;
-        while (scene.time().time < end) {
-            frame();
-            if (done()) return true;
-        }
-        return false;
-    };
-    engine::Input& input = scene.input();
-    const float cx = static_cast<float>(input.screenWidth()) * 0.5f;
-    const float cy = static_cast<float>(input.screenHeight()) * 0.5f;
-
+    Play play{scene};
     Verdict v;
-    frame();
-    auto* events = scene.FindObjectOfType<engine::EventSystem>();
-    if (!events || !runUntil([&] { return events->ButtonAt({cx, cy}) != nullptr; }, 5.0)) {
-        v.trouble = "the menu never took a tap";
-        return v;
-    }
-    input.PointerDown(cx, cy);
-    frame();
-    input.PointerUp(cx, cy);
-    if (!runUntil([&] { return manager.GameState() == game::GameState::Gameplay; }, 5.0)) {
-        v.trouble = "the level never started";
-        return v;
-    }
-
-    // Found again whenever needed: the character can fall into the water and be gone.
-    auto player = [&] { return scene.FindWithTag(game::Tags::PLAYER); };
-    auto move = [&]() -> game::StopBallOnObstacle* {
-        engine::GameObject* p = player();
-        return p ? p->GetComponent<game::StopBallOnObstacle>() : nullptr;
-    };
-    auto reader = [&]() -> game::InputManager* {
-        engine::GameObject* r = scene.Find(game::ObjectNames::INPUT_READER);
-        return r ? r->GetComponent<game::InputManager>() : nullptr;
-    };
-    auto reads = [&] {
-        game::InputManager* r = reader();
-        return r && r->ReadsPointer();
-    };
-    // The whole tower on its target, the top brick's last move done.
-    auto settled = [&] {
-        engine::GameObject* p = player();
-        auto* tower = p ? p->GetComponent<game::TowerOfBricksManager>() : nullptr;
-        game::StopBallOnObstacle* m = move();
-        if (!tower || !m) return false;
-        for (int i = 0; i < tower->size(); ++i) {
-            engine::GameObject* brick = tower->Brick(i);
-            if (!brick) return false;
-            const engine::Vector3 p = brick->transform().position();
-            if (p.x != m->positionToMove.x || p.z != m->positionToMove.z) return false;
-        }
-        return !tower->Top() || !scene.tweens().IsTweening(*tower->Top());
-    };
-
-    if (taken) taken->clear();
-    for (size_t i = 0; i < swipes.size(); ++i) {
-        const char letter = swipes[i];
-        const double wait =
-            !needed || i >= needed->size() || (*needed)[i] ? kSwipeWait : kSpareSwipeWait;
-        const bool whenSettled = std::islower(static_cast<unsigned char>(letter)) != 0;
-        const bool ready = (reads() && (!whenSettled || settled())) ||
-                           runUntil(
-                               [&] {
-                                   return manager.GameState() != game::GameState::Gameplay ||
-                                          (reads() && (!whenSettled || settled()));
-                               },
-                               wait);
-        const bool take = ready && reads();
-        if (taken) taken->push_back(take);
-        if (!take) continue;
-        float dx = 0, dy = 0;
-        switch (std::toupper(static_cast<unsigned char>(letter))) {
-            case 'N':
-                dy = 100;
-                break;
-            case 'S':
-                dy = -100;
-                break;
-            case 'E':
-                dx = 100;
-                break;
-            default:
-                dx = -100;
-                break;
-        }
-        input.PointerDown(cx, cy);
-        frame();
-        input.PointerUp(cx + dx, cy + dy);
-        frame();
-    }
-
-    // Run on until the level has ended and had time to change its mind (and, with the wall
-    // closed, to pour its balls), or until the character has stood still for a while.
-    auto* spotObject = scene.FindWithTag(game::Tags::CLONE_SPOT);
-    auto* spot = spotObject ? spotObject->GetComponent<game::CloneBalls>() : nullptr;
-    const double start = scene.time().time;
-    double endedAt = -1.0, restingSince = -1.0;
-    for (;;) {
-        const double now = scene.time().time;
-        const double pour = spot ? 0.25 * spot->howManyBallsCanBeSpawn + 2.0 : 0.0;
-        if (now - start > kEndWithin + pour) break;
-        const game::GameState s = manager.GameState();
-        if (over(s)) {
-            if (endedAt < 0) endedAt = now;
-            if (now - endedAt > kWatchEnd + (s == game::GameState::GameOverLose ? pour : 0.0))
-                break;
-        } else {
-            endedAt = -1.0;
-            game::StopBallOnObstacle* m = move();
-            engine::GameObject* p = player();
-            auto* ride = p ? p->GetComponent<game::UpdateTopPosition>() : nullptr;
-            const bool resting = s == game::GameState::Gameplay && m && !m->cantMove && ride &&
-                                 ride->enabled() && settled() && reads();
-            if (!resting) {
-                restingSince = -1.0;
-            } else if (restingSince < 0) {
-                restingSince = now;
-            } else if (now - restingSince >= kAtRest) {
-                break;
-            }
-        }
-        frame();
-    }
-
-    // What the trace says happened: the states the level ended in, whether the wall closed, and
-    // the kind of the last slide.
-    std::vector<std::string> ends;
-    bool wallClosed = false;
-    std::string lastSlide;
-    std::istringstream lines(trace.text());
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("\"event\":\"state\"") != std::string::npos) {
-            const std::string to = nlohmann::json::parse(line).value("to", "");
-            if ((to == "GameOverWin" || to == "GameOverLose") &&
-                (ends.empty() || ends.back() != to))
-                ends.push_back(to);
-        } else if (line.find("\"event\":\"wallClosed\"") != std::string::npos) {
-            wallClosed = true;
-        } else if (line.find("\"event\":\"slide\"") != std::string::npos) {
-            lastSlide = nlohmann::json::parse(line).value("kind", "");
-        }
-    }
-
-    const game::GameState s = manager.GameState();
-    v.outcome = s == game::GameState::GameOverWin    ? Outcome::Won
-                : s == game::GameState::GameOverLose ? Outcome::Lost
-                                                     : Outcome::Playing;
-    auto addTrouble = [&](const std::string& what) {
-        v.trouble += (v.trouble.empty() ? "" : "; ") + what;
-    };
-    if (ends.size() > 1) {
-        std::string story;
-        for (const std::string& e : ends) story += (story.empty() ? "" : ", then ") + e;
-        addTrouble("the level ended more than once: " + story);
-    }
-    if (v.outcome == Outcome::Lost && wallClosed)
-        addTrouble("the wall closed on a level that is lost");
-    if (s != game::GameState::Gameplay && !over(s))
-        addTrouble(std::string("the game is in ") + game::ToString(s));
-    if (v.outcome == Outcome::Playing && (lastSlide == "closing" || lastSlide == "losing"))
-        addTrouble("the " + lastSlide + " slide never ended the level");
-
-    if (spot) v.balls = spot->howManyBallsCanBeSpawn;
-    if (game::StopBallOnObstacle* m = move()) {
-        v.bricks = m->brickCounter;
-        const float c = m->positionToMove.x - static_cast<float>(file.worldX(0));
-        const float r = static_cast<float>(file.worldZ(0)) - m->positionToMove.z;
-        if (c == static_cast<float>(static_cast<int>(c)) &&
-            r == static_cast<float>(static_cast<int>(r)) &&
-            file.inside(static_cast<int>(c), static_cast<int>(r))) {
-            v.column = static_cast<int>(c);
-            v.row = static_cast<int>(r);
-        }
-    }
-    if (engine::GameObject* wall = scene.Find(game::ObjectNames::WALL_CONTAINER)) {
-        for (const engine::Transform* piece : wall->transform().children()) {
-            const engine::Vector3 p = piece->position();
-            const int c = static_cast<int>(p.x) - file.worldX(0),
-                      r = file.worldZ(0) - static_cast<int>(p.z);
-            if (p.x != static_cast<float>(static_cast<int>(p.x)) ||
-                p.z != static_cast<float>(static_cast<int>(p.z)) || !file.inside(c, r)) {
-                if (v.outcome != Outcome::Lost)
-                    addTrouble("a wall piece off the cells at x " + std::to_string(p.x) + " z " +
-                               std::to_string(p.z));
-                continue;
-            }
-            v.wall.push_back(r * file.width + c);
-        }
-        std::sort(v.wall.begin(), v.wall.end());
-    }
+    v.trouble = startLevel(play);
+    if (!v.trouble.empty()) return v;
+    playSwipes(play, swipes, taken, needed);
+    runToTheEnd(play);
+    const game::GameStatus status = play.status();
+    judge(v, status, readTrace(trace.text()));
+    describeBoard(v, play, status, file);
     return v;
 }
 
