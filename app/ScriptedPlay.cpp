@@ -3,18 +3,18 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "game/core/GameStatus.h"
-#include "tools/solver/Swipe.h"
+#include "solver/Swipe.h"
 
 namespace app {
 
 std::optional<ScriptedPlay> ScriptedPlay::Parse(const std::string& text, std::string& error) {
-    auto swipes = tools::SwipesFromText(text);
+    auto swipes = solver::SwipesFromText(text);
     if (!swipes) {
         error = "--swipes takes directions N, E, S, W separated by spaces, not \"" + text + "\"";
         return std::nullopt;
     }
     ScriptedPlay play;
-    for (tools::Swipe s : *swipes) play.swipes_.push_back(tools::SwipeLetter(s));
+    for (solver::Swipe s : *swipes) play.swipes_.push_back(solver::SwipeLetter(s));
     return play;
 }
 

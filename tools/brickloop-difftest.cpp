@@ -14,9 +14,9 @@
 
 #include "engine/core/Errors.h"
 #include "engine/io/Log.h"
-#include "tools/difftest/DiffCase.h"
-#include "tools/difftest/Differential.h"
-#include "tools/solver/Swipe.h"
+#include "difftest/DiffCase.h"
+#include "difftest/Differential.h"
+#include "solver/Swipe.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ std::optional<std::uint64_t> number(const std::string& text) {
     return std::stoull(text);
 }
 
-void save(const std::string& folder, std::uint64_t seed, const tools::Disagreement& d) {
+void save(const std::string& folder, std::uint64_t seed, const difftest::Disagreement& d) {
     std::filesystem::create_directories(folder);
     const std::string base = folder + "/case-" + std::to_string(seed);
     std::ofstream(base + ".txt") << d.c.level;
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
         } else if (a == "--level") {
             levelFile = value;
         } else if (a == "--swipes") {
-            if (!tools::SwipesFromText(value)) return usageError("--swipes takes N, E, W and S");
+            if (!solver::SwipesFromText(value)) return usageError("--swipes takes N, E, W and S");
             swipes = value;
         } else {
             return usageError("unknown option " + a);
@@ -103,10 +103,10 @@ int main(int argc, char** argv) {
             std::ostringstream text;
             text << in.rdbuf();
             if (!in) throw engine::ContentError(levelFile + ": cannot be read");
-            tools::DiffCase c{text.str(), {}};
+            difftest::DiffCase c{text.str(), {}};
             for (char s : *swipes)
                 if (s != ' ' && s != ',') c.swipes += s;
-            if (auto d = tools::Check(c)) {
+            if (auto d = difftest::Check(c)) {
                 std::cout << "brickloop-difftest: the game and the grid model disagree\n"
                           << d->Report();
                 return 1;
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
             return 0;
         }
 
-        const std::vector<std::string> shipped = tools::DiffCase::ShippedLevels();
+        const std::vector<std::string> shipped = difftest::DiffCase::ShippedLevels();
         const auto started = std::chrono::steady_clock::now();
         auto elapsed = [&] {
             return std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
@@ -124,14 +124,14 @@ int main(int argc, char** argv) {
         std::uint64_t played = 0, disagreements = 0, outcomes[3] = {};
         for (; seconds ? elapsed() < *seconds : played < count; ++played) {
             const std::uint64_t caseSeed = seed + played;
-            const tools::DiffCase c = tools::DiffCase::Random(caseSeed, shipped);
-            tools::Outcome predicted = tools::Outcome::Playing;
-            auto d = tools::Check(c, &predicted);
+            const difftest::DiffCase c = difftest::DiffCase::Random(caseSeed, shipped);
+            solver::Outcome predicted = solver::Outcome::Playing;
+            auto d = difftest::Check(c, &predicted);
             ++outcomes[static_cast<int>(predicted)];
             if (!d) continue;
             ++disagreements;
             const size_t before = d->c.swipes.size();
-            const tools::Disagreement small = tools::Shrink(*d);
+            const difftest::Disagreement small = difftest::Shrink(*d);
             std::cout << "brickloop-difftest: case seed " << caseSeed
                       << ": the game and the grid model disagree (shrunk from " << before
                       << " swipes)\n"
@@ -143,9 +143,9 @@ int main(int argc, char** argv) {
             "brickloop-difftest: %llu sequences (seeds %llu to %llu; the model says %llu won, %llu "
             "lost, %llu still playing), %llu disagreeing, %.0f s\n",
             n(played), n(seed), n(seed + played - (played ? 1 : 0)),
-            n(outcomes[static_cast<int>(tools::Outcome::Won)]),
-            n(outcomes[static_cast<int>(tools::Outcome::Lost)]),
-            n(outcomes[static_cast<int>(tools::Outcome::Playing)]), n(disagreements), elapsed());
+            n(outcomes[static_cast<int>(solver::Outcome::Won)]),
+            n(outcomes[static_cast<int>(solver::Outcome::Lost)]),
+            n(outcomes[static_cast<int>(solver::Outcome::Playing)]), n(disagreements), elapsed());
         return disagreements ? 1 : 0;
     } catch (const engine::ContentError& e) {
         std::cerr << "brickloop-difftest: " << e.what() << "\n";

@@ -18,7 +18,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameStatus.h"
 #include "game/core/LevelsConfiguration.h"
-#include "tools/solver/Solver.h"
+#include "solver/Solver.h"
 
 namespace testing_support {
 
@@ -36,11 +36,11 @@ public:
         scene_ = std::make_unique<engine::Scene>("Main");
         game::BuildMainScene(*scene_);
         for (const std::string& file : game::LevelsConfiguration::instance(*scene_)->levelFiles) {
-            tools::SolveLimits limits;
+            solver::SolveLimits limits;
             limits.exploreAll = false;
             std::string letters;
-            for (tools::Swipe s : tools::Solve(game::LevelFile::Load(file), limits).swipes)
-                letters += tools::SwipeLetter(s);
+            for (solver::Swipe s : solver::Solve(game::LevelFile::Load(file), limits).swipes)
+                letters += solver::SwipeLetter(s);
             solutions_.push_back(letters);
         }
     }

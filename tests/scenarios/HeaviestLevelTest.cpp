@@ -8,7 +8,7 @@
 #include "game/core/GameplayConfiguration.h"
 #include "game/outcome/CloneBalls.h"
 #include "scenarios/LevelPlay.h"
-#include "tools/solver/Solver.h"
+#include "solver/Solver.h"
 
 using game::CloneBalls;
 using testing_support::LevelPlay;
@@ -27,7 +27,7 @@ std::string ring() {
 
 TEST(HeaviestLevel, AWallHoldsAtMostTheCapWhateverItsSizeAndTheSolverAgrees) {
     const game::LevelFile level = game::LevelFile::Parse(ring(), "ring.txt");
-    const tools::SolveResult solved = tools::Solve(level);
+    const solver::SolveResult solved = solver::Solve(level);
     ASSERT_TRUE(solved.solvable);
     EXPECT_EQ(solved.ballsTrapped, CloneBalls::kMaxBalls);
 
