@@ -1,4 +1,6 @@
 // The desktop front end: the game in a window, or one rendered picture of it.
+#include "app/WindowedRunner.h"
+
 #include <unistd.h>
 
 #include <chrono>
