@@ -87,6 +87,121 @@ std::uint64_t addSaturating(std::uint64_t a, std::uint64_t b) {
                : a + b;
 }
 
+// The breadth-first search, one layer of positions (the swipes from the start) at a time.
+class Search {
+public:
+    Search(const Board& board, const SolveLimits& limits)
+        : board_(board),
+          limits_(limits),
+          // The index keeps positions as 32-bit numbers; memory runs out long before that.
+          maxStates_(std::min<size_t>(limits.maxStates, size_t{1} << 31)),
+          wordsPerWall_(static_cast<int>(board.prelaid().words().size())),
+          store_(wordsPerWall_),
+          walls_(board.cells()) {
+        store_.add(board.prelaid().words().data(), board.start(), -1, Swipe::North);
+        paths_.push_back(1);
+    }
+
+    SolveResult Run() {
+        size_t layerBegin = 0;
+        for (int depth = 0; layerBegin < layerEnd_ && !result_.limitHit; ++depth) {
+            if (winDepth_ >= 0 && !limits_.exploreAll) break;
+            for (size_t i = layerBegin; i < layerEnd_ && !result_.limitHit; ++i) expand(i, depth);
+            layerBegin = layerEnd_;
+            layerEnd_ = store_.size();
+        }
+        result_.states = store_.size();
+        if (winDepth_ >= 0) {
+            result_.solvable = true;
+            result_.swipes.push_back(winSwipe_);
+            for (std::int32_t i = winFrom_; store_.parent(static_cast<size_t>(i)) >= 0;
+                 i = store_.parent(static_cast<size_t>(i)))
+                result_.swipes.push_back(store_.swipe(static_cast<size_t>(i)));
+            std::reverse(result_.swipes.begin(), result_.swipes.end());
+        }
+        return result_;
+    }
+
+private:
+    // Every swipe from position `i`, `depth` swipes from the start.
+    void expand(size_t i, int depth) {
+        std::copy_n(store_.wall(i), wordsPerWall_, walls_.words().begin());
+        const int from = store_.cell(i);
+        const int bricksLeft = board_.bricks() - (walls_.count() - board_.prelaidCount());
+        bool goesOn = false;
+        for (Swipe swipe : kAllSwipes) {
+            const SlidePlan plan = board_.Plan(walls_, from, swipe);
+            if (plan.kind == SlideKind::Undo || plan.kind == SlideKind::Losing) continue;
+            if (plan.length == 0) continue;
+            const Outcome outcome = GridGame::Judge(plan, bricksLeft);
+            if (outcome == Outcome::Lost) continue;
+            goesOn = true;
+
+            // Lay the bricks into a copy of the wall: start cell and onward, target left free.
+            WallBits next = walls_;
+            for (int k = 0, cell = from; k < plan.length; ++k) {
+                next.set(cell);
+                cell = board_.Next(cell, swipe);
+            }
+            if (board_.isVoid(plan.target)) ++result_.voidCrossings;
+
+            if (outcome == Outcome::Won) {
+                win(i, depth, swipe, next, plan.target);
+                continue;
+            }
+            const size_t known = store_.find(next.words().data(), plan.target);
+            if (known != PositionStore::kMissing) {
+                if (known >= layerEnd_) paths_[known] = addSaturating(paths_[known], paths_[i]);
+                continue;
+            }
+            if (store_.size() >= maxStates_) {
+                result_.limitHit = true;
+                break;
+            }
+            store_.add(next.words().data(), plan.target, static_cast<std::int32_t>(i), swipe);
+            paths_.push_back(paths_[i]);
+        }
+        if (!goesOn && !result_.limitHit) {
+            ++result_.deadEnds;
+            if (result_.nearestDeadEnd < 0) result_.nearestDeadEnd = depth;
+        }
+    }
+
+    // A winning swipe from position `i`: counted, and kept when it beats the best win so far.
+    void win(size_t i, int depth, Swipe swipe, const WallBits& wall, int target) {
+        if (winDepth_ >= 0 && winDepth_ < depth + 1) return;
+        result_.shortestSolutions = addSaturating(result_.shortestSolutions, paths_[i]);
+        const int balls = board_.Capacity(wall);
+        const PourSpot pour = board_.Pour(wall, target);
+        // Balls that spill over the island would spoil the win: a pour inside comes before any
+        // number of balls.
+        const bool better = winDepth_ < 0 || (pour.inside && !result_.pourInside) ||
+                            (pour.inside == result_.pourInside && balls > result_.ballsTrapped);
+        if (!better) return;
+        winDepth_ = depth + 1;
+        winFrom_ = static_cast<std::int32_t>(i);
+        winSwipe_ = swipe;
+        result_.ballsTrapped = balls;
+        result_.pourInside = pour.inside;
+        result_.interiorCells = pour.interiorCells;
+        result_.bricksUsed = wall.count() - board_.prelaidCount();
+    }
+
+    const Board& board_;
+    const SolveLimits& limits_;
+    const size_t maxStates_;
+    const int wordsPerWall_;
+    PositionStore store_;
+    std::vector<std::uint64_t> paths_;  // shortest swipe sequences reaching each position
+    WallBits walls_;                    // the wall of the position being expanded
+    size_t layerEnd_ = 1;
+    SolveResult result_;
+    // The best win so far: the position it was played from and the swipe.
+    std::int32_t winFrom_ = -1;
+    Swipe winSwipe_ = Swipe::North;
+    int winDepth_ = -1;
+};
+
 }  // namespace
 
 SolveResult Solve(const game::LevelFile& level, const SolveLimits& limits) {
@@ -94,99 +209,7 @@ SolveResult Solve(const game::LevelFile& level, const SolveLimits& limits) {
 }
 
 SolveResult Solve(const Board& board, const SolveLimits& limits) {
-    SolveResult result;
-    // The index keeps positions as 32-bit numbers; memory runs out long before that.
-    const size_t maxStates = std::min<size_t>(limits.maxStates, size_t{1} << 31);
-    const int wordsPerWall = static_cast<int>(board.prelaid().words().size());
-    PositionStore store(wordsPerWall);
-    std::vector<std::uint64_t> paths;  // shortest swipe sequences reaching each position
-
-    store.add(board.prelaid().words().data(), board.start(), -1, Swipe::North);
-    paths.push_back(1);
-
-    // The best win so far: the position it was played from and the swipe.
-    std::int32_t winFrom = -1;
-    Swipe winSwipe = Swipe::North;
-    int winDepth = -1;
-
-    WallBits walls(board.cells());
-    size_t layerBegin = 0, layerEnd = 1;
-    for (int depth = 0; layerBegin < layerEnd && !result.limitHit; ++depth) {
-        if (winDepth >= 0 && !limits.exploreAll) break;
-        for (size_t i = layerBegin; i < layerEnd && !result.limitHit; ++i) {
-            std::copy_n(store.wall(i), wordsPerWall, walls.words().begin());
-            const int from = store.cell(i);
-            const int bricksLeft = board.bricks() - (walls.count() - board.prelaidCount());
-            bool goesOn = false;
-            for (Swipe swipe : kAllSwipes) {
-                const SlidePlan plan = board.Plan(walls, from, swipe);
-                if (plan.kind == SlideKind::Undo || plan.kind == SlideKind::Losing) continue;
-                if (plan.length == 0) continue;
-                const Outcome outcome = GridGame::Judge(plan, bricksLeft);
-                if (outcome == Outcome::Lost) continue;
-                goesOn = true;
-
-                // Lay the bricks into a copy of the wall: start cell and onward, target left free.
-                WallBits next = walls;
-                for (int k = 0, cell = from; k < plan.length; ++k) {
-                    next.set(cell);
-                    cell = board.Next(cell, swipe);
-                }
-                if (board.isVoid(plan.target)) ++result.voidCrossings;
-
-                if (outcome == Outcome::Won) {
-                    if (winDepth >= 0 && winDepth < depth + 1) continue;
-                    result.shortestSolutions = addSaturating(result.shortestSolutions, paths[i]);
-                    const int balls = board.Capacity(next);
-                    const PourSpot pour = board.Pour(next, plan.target);
-                    // Balls that spill over the island would spoil the win: a pour inside comes
-                    // before any number of balls.
-                    const bool better =
-                        winDepth < 0 || (pour.inside && !result.pourInside) ||
-                        (pour.inside == result.pourInside && balls > result.ballsTrapped);
-                    if (better) {
-                        winDepth = depth + 1;
-                        winFrom = static_cast<std::int32_t>(i);
-                        winSwipe = swipe;
-                        result.ballsTrapped = balls;
-                        result.pourInside = pour.inside;
-                        result.interiorCells = pour.interiorCells;
-                        result.bricksUsed = next.count() - board.prelaidCount();
-                    }
-                    continue;
-                }
-
-                const size_t known = store.find(next.words().data(), plan.target);
-                if (known != PositionStore::kMissing) {
-                    if (known >= layerEnd) paths[known] = addSaturating(paths[known], paths[i]);
-                    continue;
-                }
-                if (store.size() >= maxStates) {
-                    result.limitHit = true;
-                    break;
-                }
-                store.add(next.words().data(), plan.target, static_cast<std::int32_t>(i), swipe);
-                paths.push_back(paths[i]);
-            }
-            if (!goesOn && !result.limitHit) {
-                ++result.deadEnds;
-                if (result.nearestDeadEnd < 0) result.nearestDeadEnd = depth;
-            }
-        }
-        layerBegin = layerEnd;
-        layerEnd = store.size();
-    }
-
-    result.states = store.size();
-    if (winDepth >= 0) {
-        result.solvable = true;
-        result.swipes.push_back(winSwipe);
-        for (std::int32_t i = winFrom; store.parent(static_cast<size_t>(i)) >= 0;
-             i = store.parent(static_cast<size_t>(i)))
-            result.swipes.push_back(store.swipe(static_cast<size_t>(i)));
-        std::reverse(result.swipes.begin(), result.swipes.end());
-    }
-    return result;
+    return Search(board, limits).Run();
 }
 
 }  // namespace solver
