@@ -5,9 +5,11 @@
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
 #include "game/analytics/FacebookManager.h"
-#include "game/content/MainCanvas.h"
 #include "game/analytics/GameAnalyticsManager.h"
+#include "game/content/MainCanvas.h"
 #include "game/core/GameManager.h"
+#include "game/core/Layers.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/Tags.h"
 #include "game/movement/FollowGO.h"
 #include "game/movement/LockCameraSkyrig.h"
@@ -23,10 +25,12 @@ namespace {
 void addConfetti(engine::Scene& scene, GameObject* camera) {
     // The camera looks straight down: its local +z points at the level, +y to the top of the
     // screen. Three bursts over the play area, a little towards the camera.
-    const engine::Vector3 spots[] = {{-4.5f, 3.5f, 20.0f}, {0.0f, -4.0f, 20.0f}, {4.5f, 3.5f, 20.0f}};
+    const engine::Vector3 spots[] = {
+        {-4.5f, 3.5f, 20.0f}, {0.0f, -4.0f, 20.0f}, {4.5f, 3.5f, 20.0f}};
     int n = 0;
     for (const engine::Vector3& at : spots) {
-        GameObject* go = scene.CreateGameObject("Confetti" + std::to_string(++n), &camera->transform());
+        GameObject* go =
+            scene.CreateGameObject("Confetti" + std::to_string(++n), &camera->transform());
         go->transform().SetLocalPosition(at);
         go->transform().SetLocalRotation(engine::Quaternion::Euler(-90, 0, 0));
         auto* ps = go->AddComponent<engine::ParticleSystem>();
@@ -53,7 +57,8 @@ void addConfetti(engine::Scene& scene, GameObject* camera) {
 }  // namespace
 
 void BuildMainScene(engine::Scene& scene) {
-    GameObject* vcamObject = scene.CreateGameObject("SK vcam1");
+    Layers::Register();
+    GameObject* vcamObject = scene.CreateGameObject(ObjectNames::CAMERA_RIG);
     auto* vcam = vcamObject->AddComponent<engine::VirtualCamera>();
     vcam->followOffset = {0, 45, 0};
     vcam->damping = {0.8f, 0.8f, 0.8f};

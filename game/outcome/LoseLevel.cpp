@@ -1,4 +1,5 @@
 #include "game/outcome/LoseLevel.h"
+#include "game/core/ObjectNames.h"
 
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
@@ -15,15 +16,16 @@
 namespace game {
 
 void LoseLevel::Awake() {
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     player = scene.FindWithTag(Tags::PLAYER);
-    ceiling = scene.Find("Ceiling");
+    ceiling = scene.Find(ObjectNames::CEILING);
     if (engine::GameObject* p = player.get()) stopBall = p->GetComponent<StopBallOnObstacle>();
 }
 
 void LoseLevel::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject* entering = other.gameObject();
-    if (!entering || !(entering->CompareTag(Tags::PLAYER) || entering->CompareTag(Tags::WALL))) return;
+    if (!entering || !(entering->CompareTag(Tags::PLAYER) || entering->CompareTag(Tags::WALL)))
+        return;
     engine::GameObject* p = player.get();
     if (engine::GameObject* c = ceiling.get()) c->SetActive(false);
     if (p) {
@@ -36,7 +38,7 @@ void LoseLevel::OnTriggerEnter(engine::Collider& other) {
     }
     if (auto* change = entering->GetComponentInParent<ChangeWallTrigger>()) change->ChangeTrigger();
 
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     for (size_t i = 0; i < listOfTowerBricks->size(); ++i) {
         engine::GameObject* brick = (*listOfTowerBricks)[i].get();
         if (!brick) continue;
@@ -62,9 +64,9 @@ void LoseLevel::OnTriggerEnter(engine::Collider& other) {
 
 engine::Routine LoseLevel::LoseLevelDelay() {
     const int bricks = stopBall ? stopBall->brickCounter : 0;
-    co_await engine::WaitForSeconds{GameplayConfiguration::instance()->failScreenTime *
+    co_await engine::WaitForSeconds{GameplayConfiguration::instance(*scene())->failScreenTime *
                                     static_cast<float>(bricks)};
-    GameManager::instance()->OnLevelLose();
+    GameManager::instance(*scene())->OnLevelLose();
     StopAllCoroutines();
 }
 

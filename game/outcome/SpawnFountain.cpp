@@ -1,4 +1,5 @@
 #include "game/outcome/SpawnFountain.h"
+#include "game/core/ObjectNames.h"
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -9,15 +10,15 @@
 namespace game {
 
 void SpawnFountain::Awake() {
-    if (engine::GameObject* tower = engine::Scene::active().Find("KolekcjaWiezy"))
+    if (engine::GameObject* tower = scene()->Find(ObjectNames::TOWER_CONTAINER))
         changeTrigger = tower->GetComponent<ChangeWallTrigger>();
 }
 
 void SpawnFountain::splash(engine::GameObject& at) {
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     if (fountainPrefab) {
-        engine::GameObject* fountain = scene.Instantiate(
-            *fountainPrefab, at.transform().position(), engine::Quaternion::Euler(90, 0, 0));
+        engine::GameObject* fountain = scene.Instantiate(*fountainPrefab, at.transform().position(),
+                                                         engine::Quaternion::Euler(90, 0, 0));
         scene.Destroy(fountain, 1.0f);
     }
     scene.Destroy(&at, 0.2f);

@@ -1,4 +1,5 @@
 #include "game/tower/CollectBricksToTower.h"
+#include "game/core/ObjectNames.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
@@ -12,13 +13,13 @@
 namespace game {
 
 void CollectBricksToTower::Awake() {
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     player = scene.FindWithTag(Tags::PLAYER);
     if (engine::GameObject* p = player.get()) {
         brickManager = p->GetComponent<TowerOfBricksManager>();
         stopBall = p->GetComponent<StopBallOnObstacle>();
     }
-    collectionTower = scene.Find("KolekcjaWiezy");
+    collectionTower = scene.Find(ObjectNames::TOWER_CONTAINER);
 }
 
 void CollectBricksToTower::OnTriggerEnter(engine::Collider& other) {
@@ -38,7 +39,8 @@ void CollectBricksToTower::OnTriggerEnter(engine::Collider& other) {
     tower->listOfTowerBricks->push_back(brick);
     brick->transform().SetLocalScale({1.0f, 0.5f, 1.0f});
     if (auto* animator = brick->GetComponent<engine::Animator>()) animator->Play("WallidleHalf");
-    if (engine::GameObject* c = collectionTower.get()) brick->transform().SetParent(&c->transform(), true);
+    if (engine::GameObject* c = collectionTower.get())
+        brick->transform().SetParent(&c->transform(), true);
     brick->tag = Tags::UNTAGGED;
     if (engine::GameObject* below = tower->Brick(tower->size() - 2)) {
         const engine::Vector3 b = below->transform().position();
