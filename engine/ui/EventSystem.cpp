@@ -8,13 +8,15 @@
 
 namespace engine {
 
-Button* EventSystem::ButtonAt(const Vector2& screenPoint) const {
+Button* EventSystem::ButtonAt(const Vector2& screenPoint, bool interactableOnly) const {
     Scene* s = scene();
     if (!s) return nullptr;
     Button* top = nullptr;
     for (Canvas* canvas : Canvas::AllInDrawOrder(*s))
         for (Button* b : canvas->gameObject()->GetComponentsInChildren<Button>(false)) {
-            if (!b->IsInteractable() || !CanvasGroup::BlocksRaycastsAt(*b->gameObject())) continue;
+            if (interactableOnly && !b->IsInteractable()) continue;
+            if (!b->isActiveAndEnabled() || !CanvasGroup::BlocksRaycastsAt(*b->gameObject()))
+                continue;
             if (RectTransform::FrameOf(*b->gameObject()).screen().Contains(screenPoint)) top = b;
         }
     return top;
