@@ -62,9 +62,12 @@ void GUIPanel::ShowPanel() {
                                    }});
     PreShowEvent.Invoke();
     if (engine::GameObject* go = viewGO.get()) go->SetActive(true);
+    if (engine::CanvasGroup* cg = viewCG.get()) cg->blocksRaycasts = true;
     FadeIn();
 }
 
+// The fades run on the real clock, as the delay of the input does: while the game is paused its
+// clock stands still, and the pause popup, the menu and the settings must still come and go.
 void GUIPanel::FadeIn() {
     engine::CanvasGroup* cg = viewCG.get();
     if (!cg) return;
@@ -73,9 +76,9 @@ void GUIPanel::FadeIn() {
     const engine::Ref<GUIPanel> self(this);
     scene()->tweens().Float(
         *cg, [cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 1.0f, duration,
-        {.onComplete = [self] {
-            if (GUIPanel* p = self.get()) p->PanelVisible();
-        }});
+        {.ignoreTimeScale = true, .onComplete = [self] {
+             if (GUIPanel* p = self.get()) p->PanelVisible();
+         }});
 }
 
 void GUIPanel::PanelVisible() {
@@ -87,6 +90,9 @@ void GUIPanel::HidePanel() {
     if (!viewCG || !viewGO) return;
     if (IsPanelFullyHidden()) return;
     if (switchInteractable) ChangeInteractable(false);
+    // A screen on its way out no longer stands in the way of touches: they reach what is under
+    // it (the swipe reader, or the screen that replaces it).
+    if (engine::CanvasGroup* cg = viewCG.get()) cg->blocksRaycasts = false;
     PreHideEvent.Invoke();
     if (guiPanelAnimType == GUIPanelAnimType::Fade)
         FadeOut();
@@ -102,9 +108,9 @@ void GUIPanel::FadeOut() {
     const engine::Ref<GUIPanel> self(this);
     scene()->tweens().Float(
         *cg, [cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 0.0f, duration,
-        {.onComplete = [self] {
-            if (GUIPanel* p = self.get()) p->FinishHide();
-        }});
+        {.ignoreTimeScale = true, .onComplete = [self] {
+             if (GUIPanel* p = self.get()) p->FinishHide();
+         }});
 }
 
 void GUIPanel::PopOut() {
@@ -138,7 +144,7 @@ void GUIPanel::ChangeVisibilty(bool setVisible) {
     }
     scene()->tweens().Float(
         *cg, [cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, setVisible ? 1.0f : 0.0f,
-        GuiSettings(*scene()).hidePopusTime);
+        GuiSettings(*scene()).hidePopusTime, {.ignoreTimeScale = true, .onComplete = nullptr});
 }
 
 void GUIPanel::ChangeInteractableOffForTime() {
