@@ -330,11 +330,15 @@ void WebFrontEnd::BackNavigation() {
 
 void WebFrontEnd::followBackNavigation() {
     // On the menu there is nothing to go back to in the game, so the back navigation is left to
-    // the browser and leaves the page. Anywhere else it steps back through the game's panels.
-    const bool inGame = game::GameStatus::Of(session_->scene()).state != game::GameState::Menu;
-    if (inGame && !backArmed_) {
+    // the browser and leaves the page; the entry added for the game goes when the game comes
+    // back to the menu by a button. Anywhere else the back navigation is the game's back key.
+    const bool leaves = game::GameStatus::Of(session_->scene()).backLeaves;
+    if (!leaves && !backArmed_) {
         page::ArmBackNavigation();
         backArmed_ = true;
+    } else if (leaves && backArmed_) {
+        page::DisarmBackNavigation();
+        backArmed_ = false;
     }
 }
 
