@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -60,24 +61,23 @@ std::vector<Spot> cellsOf(const std::vector<std::string>& rows, Cell c, bool isl
     return spots;
 }
 
-/// A random map as the options draw it, or nothing when its pre-laid run found no room.
-std::optional<std::vector<std::string>> drawMap(const GenerateOptions& o, Rng& rng) {
+/// A random map with a winning line of `slides` swipes drawn into it, or nothing when the line
+/// found no way on. The line goes first: from the start, slides of random direction and
+/// length, each stopped by an obstacle put down (on the island or the margin) where none stood,
+/// then a slide into its own wall. The obstacles and edge stops that are still wanted then go
+/// anywhere off the line. The solver may well find a shorter way; the climb goes on from here.
+std::optional<std::vector<std::string>> drawMap(const GenerateOptions& o, int slides, Rng& rng) {
     const int w = o.width, h = o.height;
+    const char floor = static_cast<char>(Cell::Floor), obstacle = static_cast<char>(Cell::Obstacle),
+               wall = static_cast<char>(Cell::Wall);
     std::vector<std::string> rows(h, std::string(w, static_cast<char>(Cell::Void)));
     for (int r = 1; r < h - 1; ++r)
-        for (int c = 1; c < w - 1; ++c) rows[r][c] = static_cast<char>(Cell::Floor);
+        for (int c = 1; c < w - 1; ++c) rows[r][c] = floor;
     const int island = (w - 2) * (h - 2);
+    auto margin = [&](int c, int r) { return r == 0 || c == 0 || r == h - 1 || c == w - 1; };
+    auto inMap = [&](int c, int r) { return c >= 0 && r >= 0 && c < w && r < h; };
 
     scatter(rows, cellsOf(rows, Cell::Floor, true), rng.in(o.holes), Cell::Void, rng);
-    const int obstacles = static_cast<int>(std::lround(rng.in(o.obstacles) * island / 100.0));
-    scatter(rows, cellsOf(rows, Cell::Floor, true), obstacles, Cell::Obstacle, rng);
-
-    // The margin's cells beside the island, corners left out: nothing slides into a corner.
-    std::vector<Spot> margin;
-    for (int c = 1; c < w - 1; ++c) margin.insert(margin.end(), {{c, 0}, {c, h - 1}});
-    for (int r = 1; r < h - 1; ++r) margin.insert(margin.end(), {{0, r}, {w - 1, r}});
-    scatter(rows, margin, rng.in(o.edgeStops), Cell::Obstacle, rng);
-
     if (o.prelaid > 0) {
         const bool across = rng.below(2) == 0;
         const int dc = across ? 1 : 0, dr = across ? 0 : 1;
@@ -86,19 +86,73 @@ std::optional<std::vector<std::string>> drawMap(const GenerateOptions& o, Rng& r
             bool free = true;
             for (int k = 0; k < o.prelaid && free; ++k) {
                 const int c = s.column + k * dc, r = s.row + k * dr;
-                free = c < w - 1 && r < h - 1 && rows[r][c] == static_cast<char>(Cell::Floor);
+                free = c < w - 1 && r < h - 1 && rows[r][c] == floor;
             }
             if (free) fits.push_back(s);
         }
         if (fits.empty()) return std::nullopt;
         const Spot s = fits[rng.below(static_cast<int>(fits.size()))];
-        for (int k = 0; k < o.prelaid; ++k)
-            rows[s.row + k * dr][s.column + k * dc] = static_cast<char>(Cell::Wall);
+        for (int k = 0; k < o.prelaid; ++k) rows[s.row + k * dr][s.column + k * dc] = wall;
     }
+    const std::vector<Spot> floors = cellsOf(rows, Cell::Floor, true);
+    if (floors.empty()) return std::nullopt;
+    const Spot start = floors[rng.below(static_cast<int>(floors.size()))];
 
-    const std::vector<Spot> floor = cellsOf(rows, Cell::Floor, true);
-    if (floor.empty()) return std::nullopt;
-    const Spot start = floor[rng.below(static_cast<int>(floor.size()))];
+    // The line, on a copy where its own wall is laid: 'W' marks it there, as a wall piece.
+    std::vector<std::string> line = rows;
+    constexpr int kDc[] = {0, 1, -1, 0}, kDr[] = {-1, 0, 0, 1};
+    int c = start.column, r = start.row, edgeStops = 0;
+    const int maxEdgeStops = o.edgeStops.max;
+    std::vector<Spot> onLine{start};
+    for (int slide = 0; slide < slides; ++slide) {
+        struct Way {
+            int d, k;
+        };
+        std::vector<Way> ways;
+        const bool closing = slide + 1 == slides;
+        for (int d = 0; d < 4; ++d)
+            for (int k = 1;; ++k) {
+                const int sc = c + k * kDc[d], sr = r + k * kDr[d];
+                if (!inMap(sc, sr) || margin(sc, sr) || line[sr][sc] != floor) break;
+                const int nc = sc + kDc[d], nr = sr + kDr[d];
+                if (!inMap(nc, nr)) break;
+                const char next = line[nr][nc];
+                if (closing ? next == wall && k >= 1
+                            : next == obstacle || (next == floor && !margin(nc, nr)) ||
+                                  (margin(nc, nr) && next != obstacle && edgeStops < maxEdgeStops))
+                    ways.push_back({d, k});
+            }
+        if (ways.empty()) return std::nullopt;
+        const Way way = ways[rng.below(static_cast<int>(ways.size()))];
+        for (int k = 0; k < way.k; ++k) line[r + k * kDr[way.d]][c + k * kDc[way.d]] = wall;
+        c += way.k * kDc[way.d];
+        r += way.k * kDr[way.d];
+        onLine.push_back({c, r});
+        const int nc = c + kDc[way.d], nr = r + kDr[way.d];
+        if (!closing && line[nr][nc] != obstacle) {
+            line[nr][nc] = rows[nr][nc] = obstacle;
+            edgeStops += margin(nc, nr);
+        }
+    }
+    // What the line covers stays free of obstacles.
+    for (int row = 0; row < h; ++row)
+        for (int col = 0; col < w; ++col)
+            if (line[row][col] == wall && rows[row][col] == floor) onLine.push_back({col, row});
+    std::vector<std::string> keep = rows;
+    for (const Spot s : onLine) keep[s.row][s.column] = 'x';
+
+    const int obstacles = static_cast<int>(std::lround(rng.in(o.obstacles) * island / 100.0));
+    const int placed = static_cast<int>(cellsOf(rows, Cell::Obstacle, true).size());
+    std::vector<Spot> free;
+    for (const Spot s : cellsOf(keep, Cell::Floor, true)) free.push_back(s);
+    scatter(rows, free, obstacles - placed, Cell::Obstacle, rng);
+    // The margin's cells beside the island, corners left out: nothing slides into a corner.
+    std::vector<Spot> edge;
+    for (int col = 1; col < w - 1; ++col) edge.insert(edge.end(), {{col, 0}, {col, h - 1}});
+    for (int row = 1; row < h - 1; ++row) edge.insert(edge.end(), {{0, row}, {w - 1, row}});
+    std::erase_if(edge, [&](Spot s) { return rows[s.row][s.column] == obstacle; });
+    scatter(rows, edge, rng.in(o.edgeStops) - edgeStops, Cell::Obstacle, rng);
+
     rows[start.row][start.column] = static_cast<char>(Cell::Start);
     return rows;
 }
@@ -137,6 +191,46 @@ bool obstaclesCloseTheRegion(const game::LevelFile& level, const SolveResult& re
     for (std::string& row : open.rows) std::replace(row.begin(), row.end(), '#', '.');
     return !Board(open).Pour(game.walls(), game.position()).inside;
 }
+
+}  // namespace
+
+PourRoom MeasurePourRoom(const game::LevelFile& level, const SolveResult& result) {
+    if (!result.solvable) return {};
+    const Board board(level);
+    GridGame game(board);
+    for (Swipe s : result.swipes) game.Play(s);
+    const PourSpot& pour = game.pour();
+    if (!pour.inside) return {};
+    int cmin = board.width(), cmax = -1, rmin = board.height(), rmax = -1;
+    for (int cell = 0; cell < board.cells(); ++cell)
+        if (game.walls().test(cell)) {
+            cmin = std::min(cmin, board.column(cell));
+            cmax = std::max(cmax, board.column(cell));
+            rmin = std::min(rmin, board.row(cell));
+            rmax = std::max(rmax, board.row(cell));
+        }
+    // In half cells, as the pour point may lie on a cell edge.
+    const int c2 = cmin + cmax, r2 = rmin + rmax;
+    PourRoom room;
+    for (int cell = 0; cell < board.cells(); ++cell)
+        if (pour.region.test(cell) && std::abs(2 * board.row(cell) - r2) <= 4) ++room.band;
+    room.west = board.width();
+    for (int r : {r2 / 2, (r2 + 1) / 2}) {
+        int west = 0;
+        while (c2 / 2 - west > 0 && pour.region.test(r * board.width() + c2 / 2 - west - 1)) ++west;
+        room.west = std::min(room.west, west);
+    }
+    const int tower = game.position();
+    room.towerWest = std::abs(2 * board.row(tower) - r2) <= 2 && 2 * board.column(tower) < c2;
+    return room;
+}
+
+bool RoomFor(const PourRoom& room, int balls) {
+    return room.west >= std::min(4, 1 + balls / 50) && !room.towerWest &&
+           room.band * kBallsPerBandCell >= balls;
+}
+
+namespace {
 
 std::string levelText(const std::vector<std::string>& rows, const std::string& title, int bricks,
                       const std::string& comment) {
@@ -200,8 +294,8 @@ struct Graded {
     game::LevelFile level;
     SolveResult result;
     Difficulty difficulty;
-    /// Features the options ask for that it lacks: the trap, needed pre-laid pieces, obstacles
-    /// that close the region.
+    /// Features it lacks: the trap and room for the balls, and those the options ask for, needed
+    /// pre-laid pieces and obstacles that close the region.
     int missing;
 };
 
@@ -219,37 +313,53 @@ public:
     long long maps() const { return maps_; }
     bool exhausted() const { return maps_ >= o_.maxTries; }
 
-    /// The next candidate: a random map that keeps the rules, climbed towards the features the
-    /// options ask for and then the highest score, its par at most a target drawn from the
-    /// range; nothing when the climb ends below the range or short of a feature.
+    /// The next candidate: a random map that keeps the rules, changed one cell at a time
+    /// towards the features asked for and then the highest score, its par at most a target
+    /// drawn from the range; the best map met on the way, or nothing when none has every
+    /// feature and a par in the range.
     std::optional<Graded> Next() {
         const int target = rng_.in(o_.par);
         const int spare = rng_.in(o_.spare);
-        std::optional<Graded> best;
-        while (!best && !exhausted()) {
-            if (const auto rows = drawMap(o_, rng_)) best = grade(*rows, spare, target);
+        std::optional<Graded> current;
+        while (!current && !exhausted()) {
+            // A map whose line found no way on counts as a map tried all the same.
+            if (const auto rows = drawMap(o_, target, rng_))
+                current = grade(*rows, spare, target);
+            else
+                ++maps_;
         }
-        // One change at a time, kept unless it makes the map worse. A plateau is walked on,
-        // since the next rise may lie across it.
-        for (int still = 0; best && still < o_.climb && !exhausted();) {
-            auto next = grade(mutate(best->rows), spare, target);
-            if (!next || worse(*next, *best)) {
-                ++still;
-                continue;
-            }
-            still = worse(*best, *next) ? 0 : still + 1;
-            best = std::move(next);
+        if (!current) return {};
+        // Threshold accepting: a change is kept unless it costs more than a threshold that
+        // falls from over a swipe of par to nothing, so the search leaves a local top early on
+        // and settles on one at the end. No random draw decides it, so no floating-point
+        // function of the library does either.
+        Graded best = *current;
+        for (int step = 0; step < o_.climb && !exhausted(); ++step) {
+            auto next = grade(mutate(current->rows), spare, target);
+            if (!next) continue;
+            const double threshold = kThreshold * (o_.climb - step) / o_.climb;
+            if (fitness(*next) + threshold < fitness(*current)) continue;
+            current = std::move(next);
+            if (better(*current, best)) best = *current;
         }
-        if (!best || best->missing > 0) return {};
-        if (!o_.par.contains(static_cast<int>(best->result.swipes.size()))) return {};
+        if (!acceptable(best)) return {};
         return best;
     }
 
 private:
-    static bool worse(const Graded& a, const Graded& b) {
-        if (a.missing != b.missing) return a.missing > b.missing;
-        return a.difficulty.score < b.difficulty.score;
+    /// Points a change may cost at the start of a climb.
+    static constexpr double kThreshold = 12.0;
+
+    bool acceptable(const Graded& g) const {
+        return g.missing == 0 && o_.par.contains(static_cast<int>(g.result.swipes.size()));
     }
+    bool better(const Graded& a, const Graded& b) const {
+        if (acceptable(a) != acceptable(b)) return acceptable(a);
+        return fitness(a) > fitness(b);
+    }
+    /// A feature missing weighs like five swipes of par: enough to climb towards it, not so
+    /// much that the climb never crosses a map without it.
+    static double fitness(const Graded& g) { return g.difficulty.score - 50.0 * g.missing; }
 
     /// The map solved with the fewest bricks that win it plus `spare`; nothing unless it keeps
     /// the design rules, the ball range and the par (at most `target`).
@@ -268,7 +378,8 @@ private:
         g.difficulty = *Grade(g.level, g.result);
         const bool trap = static_cast<int>(g.result.deadEnds) >= o_.minDeadEnds &&
                           (o_.minDeadEnds == 0 || DesignRules::HasTrap(g.result));
-        g.missing = !trap + (o_.prelaid > 0 && g.difficulty.prelaid <= 0) +
+        g.missing = !trap + !RoomFor(MeasurePourRoom(g.level, g.result), g.result.ballsTrapped) +
+                    (o_.prelaid > 0 && g.difficulty.prelaid <= 0) +
                     (o_.obstaclesClose && !obstaclesCloseTheRegion(g.level, g.result));
         return g;
     }
@@ -288,22 +399,29 @@ private:
                o_.edgeStops.contains(edgeStops) && o_.holes.contains(holes);
     }
 
-    /// One random change: an island cell turned (floor, obstacle, hole), an edge stop put down
-    /// or taken away, or the start moved. Pre-laid pieces stay where they are.
+    /// One random change: an island cell turned (floor, obstacle, hole), an obstacle moved to
+    /// a neighbouring cell, an edge stop put down or taken away, or the start moved. Pre-laid
+    /// pieces stay where they are.
     std::vector<std::string> mutate(std::vector<std::string> rows) {
         const int h = o_.height, w = o_.width;
         const char floor = static_cast<char>(Cell::Floor),
                    obstacle = static_cast<char>(Cell::Obstacle),
                    hole = static_cast<char>(Cell::Void);
-        const int kind = rng_.below(o_.holes.max > 0 ? 4 : 3);
-        if (kind == 0 || kind == 3) {
-            char& cell = rows[1 + rng_.below(h - 2)][1 + rng_.below(w - 2)];
+        const int kind = rng_.below(o_.holes.max > 0 ? 5 : 4);
+        const int r = 1 + rng_.below(h - 2), c = 1 + rng_.below(w - 2);
+        if (kind == 0 || kind == 4) {
             const char other = kind == 0 ? obstacle : hole;
-            if (cell == floor)
-                cell = other;
-            else if (cell == other)
-                cell = floor;
+            if (rows[r][c] == floor)
+                rows[r][c] = other;
+            else if (rows[r][c] == other)
+                rows[r][c] = floor;
         } else if (kind == 1) {
+            constexpr int kDc[] = {0, 1, -1, 0}, kDr[] = {-1, 0, 0, 1};
+            const int d = rng_.below(4), nr = r + kDr[d], nc = c + kDc[d];
+            if (rows[r][c] == obstacle && nr > 0 && nc > 0 && nr < h - 1 && nc < w - 1 &&
+                rows[nr][nc] == floor)
+                std::swap(rows[r][c], rows[nr][nc]);
+        } else if (kind == 2) {
             const int side = rng_.below(4);
             const bool row = side < 2;
             const int along = 1 + rng_.below((row ? w : h) - 2);
@@ -313,7 +431,7 @@ private:
         } else {
             const auto floors = cellsOf(rows, Cell::Floor, true);
             if (!floors.empty()) {
-                for (std::string& r : rows) std::replace(r.begin(), r.end(), 'S', floor);
+                for (std::string& line : rows) std::replace(line.begin(), line.end(), 'S', floor);
                 const Spot s = floors[rng_.below(static_cast<int>(floors.size()))];
                 rows[s.row][s.column] = static_cast<char>(Cell::Start);
             }

@@ -43,8 +43,8 @@ struct GenerateOptions {
     bool obstaclesClose = false;
     /// Dead ends the level must hold, the nearest one within three swipes of the start.
     int minDeadEnds = 1;
-    /// Changes in a row that make a candidate no better before it is taken as it stands.
-    int climb = 2000;
+    /// Changes tried on each candidate's map.
+    int climb = 3000;
     /// Maps to try before giving up.
     long long maxTries = 200000;
 
@@ -73,6 +73,27 @@ struct Candidate {
 /// `found` is called with every candidate as it is found; it returns false to stop there.
 std::vector<Candidate> Generate(const GenerateOptions& options,
                                 const std::function<bool(const Candidate&)>& found = {});
+
+/// Where the balls pile up once the wall has closed. In the game they spread along x far more
+/// than along z, and the pile drifts West as the clones push apart: a pile with too little room
+/// there spills over the wall, or over the tower, which has sunk to the floor by then.
+struct PourRoom {
+    /// Cells of the region in a line West of the pour point (the lesser of its two rows when it
+    /// lies on a cell edge).
+    int west = 0;
+    /// Cells of the region within two rows of the pour point.
+    int band = 0;
+    /// The tower stands West of the pour point, within a row of it.
+    bool towerWest = false;
+};
+/// The room of the solution's balls; nothing when they pour outside.
+PourRoom MeasurePourRoom(const game::LevelFile& level, const SolveResult& result);
+
+/// Room for `balls`, as measured on the shipped levels and on candidates played in the game: a
+/// West run of one cell, and one more for every 50 balls up to 4; a band cell for every 7 balls;
+/// and the tower out of the pile's way.
+inline constexpr int kBallsPerBandCell = 7;
+bool RoomFor(const PourRoom& room, int balls);
 
 /// Why the options cannot make a candidate that keeps the design rules ("" when they can).
 std::string CheckOptions(const GenerateOptions& options);

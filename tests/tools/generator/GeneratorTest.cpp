@@ -93,7 +93,7 @@ TEST(Generator, EveryCandidateKeepsTheRulesAndTheOptions) {
 }
 
 TEST(Generator, PrelaidPiecesTheLevelNeedsAndHoles) {
-    tools::GenerateOptions o = small(1);
+    tools::GenerateOptions o = small(5);
     o.count = 2;
     o.prelaid = 2;
     o.holes = {1, 2};
