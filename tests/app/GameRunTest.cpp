@@ -101,9 +101,9 @@ TEST(GameRun, AStartRefusedForBadContentLeavesTheRecordAsItIs) {
     using Break = void (*)(const std::string& assets);
     const std::pair<Break, const char*> cases[] = {
         {[](const std::string& a) {
-             put(a + "/levels/03-full-circle.txt", "title Full Circle\nbricks 30\nmap\nS..x\n");
+             put(a + "/levels/04-full-circle.txt", "title Full Circle\nbricks 30\nmap\nS..x\n");
          },
-         "03-full-circle.txt:4:4: unknown map character"},
+         "04-full-circle.txt:4:4: unknown map character"},
         {[](const std::string& a) { fs::remove(a + "/levels/05-something-to-aim-at.txt"); },
          "05-something-to-aim-at.txt"},
         {[](const std::string& a) { fs::remove(a + "/_Configuration/Gameplay.json"); },
