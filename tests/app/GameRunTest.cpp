@@ -222,10 +222,10 @@ TEST(GameRun, ALevelOutsideTheListOrAnEmptyListIsNamed) {
     const std::string game =
         quoted(kGame) + " --headless --data-dir " + quoted(data.path()) + " --level ";
     const std::pair<std::string, std::string> cases[] = {
-        {game + "-1", "brickloop: --level -1: the level list has levels 1 to 30\n"},
-        {game + "999999", "brickloop: --level 999999: the level list has levels 1 to 30\n"},
+        {game + "-1", "brickloop: --level -1: the level list has levels 1 to 60\n"},
+        {game + "999999", "brickloop: --level 999999: the level list has levels 1 to 60\n"},
         {game + "99999999999999999999",
-         "brickloop: --level 99999999999999999999: the level list has levels 1 to 30\n"},
+         "brickloop: --level 99999999999999999999: the level list has levels 1 to 60\n"},
         {empty.env() + game + "1",
          "brickloop: _Configuration/Levels.json: \"AllLevels\" lists no level; the game needs "
          "one\n"},

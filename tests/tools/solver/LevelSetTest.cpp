@@ -41,7 +41,7 @@ bool isLevelFileName(const std::string& name) {
 // set climbs the difficulty score level by level.
 TEST(LevelSet, EveryListedLevelIsSolvableAndFits) {
     const auto paths = tools::ReadLevelList((kAssets / "_Configuration/Levels.json").string());
-    ASSERT_GE(paths.size(), 30u);
+    ASSERT_GE(paths.size(), 60u);
 
     std::set<std::string> titles, listed;
     int trapLevels = 0;
