@@ -40,6 +40,9 @@ struct Spot {
     int column, row;
 };
 
+// Steps of the four swipes, in the order of kAllSwipes: North, East, West, South.
+constexpr int kDc[] = {0, 1, -1, 0}, kDr[] = {-1, 0, 0, 1};
+
 /// Marks `n` of the cells in `from` (drawn without repeats) with `c`.
 void scatter(std::vector<std::string>& rows, std::vector<Spot> from, int n, Cell c, Rng& rng) {
     n = std::min<int>(n, static_cast<int>(from.size()));
@@ -100,7 +103,6 @@ std::optional<std::vector<std::string>> drawMap(const GenerateOptions& o, int sl
 
     // The line, on a copy where its own wall is laid: 'W' marks it there, as a wall piece.
     std::vector<std::string> line = rows;
-    constexpr int kDc[] = {0, 1, -1, 0}, kDr[] = {-1, 0, 0, 1};
     int c = start.column, r = start.row, edgeStops = 0;
     const int maxEdgeStops = o.edgeStops.max;
     std::vector<Spot> onLine{start};
@@ -117,7 +119,7 @@ std::optional<std::vector<std::string>> drawMap(const GenerateOptions& o, int sl
                 const int nc = sc + kDc[d], nr = sr + kDr[d];
                 if (!inMap(nc, nr)) break;
                 const char next = line[nr][nc];
-                if (closing ? next == wall && k >= 1
+                if (closing ? next == wall
                             : next == obstacle || (next == floor && !margin(nc, nr)) ||
                                   (margin(nc, nr) && next != obstacle && edgeStops < maxEdgeStops))
                     ways.push_back({d, k});
@@ -143,9 +145,7 @@ std::optional<std::vector<std::string>> drawMap(const GenerateOptions& o, int sl
 
     const int obstacles = static_cast<int>(std::lround(rng.in(o.obstacles) * island / 100.0));
     const int placed = static_cast<int>(cellsOf(rows, Cell::Obstacle, true).size());
-    std::vector<Spot> free;
-    for (const Spot s : cellsOf(keep, Cell::Floor, true)) free.push_back(s);
-    scatter(rows, free, obstacles - placed, Cell::Obstacle, rng);
+    scatter(rows, cellsOf(keep, Cell::Floor, true), obstacles - placed, Cell::Obstacle, rng);
     // The margin's cells beside the island, corners left out: nothing slides into a corner.
     std::vector<Spot> edge;
     for (int col = 1; col < w - 1; ++col) edge.insert(edge.end(), {{col, 0}, {col, h - 1}});
@@ -416,7 +416,6 @@ private:
             else if (rows[r][c] == other)
                 rows[r][c] = floor;
         } else if (kind == 1) {
-            constexpr int kDc[] = {0, 1, -1, 0}, kDr[] = {-1, 0, 0, 1};
             const int d = rng_.below(4), nr = r + kDr[d], nc = c + kDc[d];
             if (rows[r][c] == obstacle && nr > 0 && nc > 0 && nr < h - 1 && nc < w - 1 &&
                 rows[nr][nc] == floor)

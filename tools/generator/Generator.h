@@ -67,9 +67,11 @@ struct Candidate {
     long long attempt = 0;
 };
 
-/// Random maps, each kept when it keeps the level set's design rules and the options, with the
-/// fewest bricks that win it plus the spare ones. The same options always give the same
-/// candidates, in the same order; fewer than `count` when `maxTries` ran out first.
+/// Candidates that keep the level set's design rules and the options. Each grows from a random
+/// map with a winning line drawn into it, changed one cell at a time towards the features asked
+/// for and a higher score, always with the fewest bricks that win it plus the spare ones. The
+/// same options always give the same candidates, in the same order; fewer than `count` when
+/// `maxTries` ran out first.
 /// `found` is called with every candidate as it is found; it returns false to stop there.
 std::vector<Candidate> Generate(const GenerateOptions& options,
                                 const std::function<bool(const Candidate&)>& found = {});
