@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "tools/generator/Generator.h"
-#include "tools/solver/SolveReport.h"
+#include "solver/Generator.h"
+#include "solver/SolveReport.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ bool wholeNumber(const std::string& text, T& out) {
 }
 
 // "6..12" or "9".
-bool range(const std::string& text, tools::IntRange& out) {
+bool range(const std::string& text, solver::IntRange& out) {
     const size_t dots = text.find("..");
     if (dots == std::string::npos) {
         if (!wholeNumber(text, out.min)) return false;
@@ -78,7 +78,7 @@ bool writeFile(const std::filesystem::path& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    tools::GenerateOptions options;
+    solver::GenerateOptions options;
     std::filesystem::path folder = ".";
     bool seeded = false, counted = false;
     for (int i = 1; i < argc; ++i) {
@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     }
     if (!seeded) return usageError("--seed is required");
     if (!counted) return usageError("--count is required");
-    if (const std::string problem = tools::CheckOptions(options); !problem.empty())
+    if (const std::string problem = solver::CheckOptions(options); !problem.empty())
         return usageError(problem);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     }
 
     bool written = true;
-    const auto found = tools::Generate(options, [&](const tools::Candidate& c) {
+    const auto found = solver::Generate(options, [&](const solver::Candidate& c) {
         char name[64];
         std::snprintf(name, sizeof name, "candidate-%llu-%03d.txt",
                       static_cast<unsigned long long>(options.seed), c.number);
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
                       << std::generic_category().message(errno) << "\n";
             return written = false;
         }
-        std::cout << tools::SolveReportLine(path.string(), c.level, c.result) << std::endl;
+        std::cout << solver::SolveReportLine(path.string(), c.level, c.result) << std::endl;
         return true;
     });
     if (!written) return 1;
