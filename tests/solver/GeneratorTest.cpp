@@ -9,11 +9,11 @@
 #include <sstream>
 #include <string>
 
-#include "support/TempDir.h"
-#include "solver/Generator.h"
 #include "solver/Board.h"
 #include "solver/DesignRules.h"
+#include "solver/Generator.h"
 #include "solver/GridGame.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
