@@ -11,7 +11,10 @@
 #include "app/ScriptedPlay.h"
 #include "app/Session.h"
 #include "app/StopSignal.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/audio/WavFile.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Haptics.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Trace.h"
 #include "game/core/GameManager.h"
@@ -19,12 +22,15 @@
 #include "game/movement/InputManager.h"
 #include "game/movement/StopBallOnObstacle.h"
 #include "game/outcome/CloneBalls.h"
+#include "game/sound/GameSounds.h"
 
 namespace app {
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+// Frames of sound a recording goes on for once the run is over.
+constexpr int kRingOutFrames = 120;
 
 const char* outcomeOf(game::GameState s) {
     if (s == game::GameState::GameOverWin) return "won";
@@ -64,6 +70,11 @@ std::optional<nlohmann::json> PlayHeadless(
     }
     engine::Scene& scene = session.scene();
     const bool playing = scripted;
+    // No sound output: the cues go to the trace, and to a recording when one is asked for.
+    auto device = std::make_unique<engine::HeadlessAudioDevice>();
+    engine::HeadlessAudioDevice& audio = *device;
+    if (!options.recordAudio.empty()) audio.StartRecording();
+    game::GameSounds sounds(std::move(device), std::make_unique<engine::HeadlessHaptics>());
 
     std::optional<LevelChoice> level;
     if (playing) {
@@ -89,6 +100,7 @@ std::optional<nlohmann::json> PlayHeadless(
             script->BeforeFrame(scene);
         }
         scene.Frame(kFrame);
+        sounds.Update(scene, kFrame);
         if (afterFrame) afterFrame(scene);
     }
 
@@ -113,6 +125,18 @@ std::optional<nlohmann::json> PlayHeadless(
         engine::Trace::Event("summary", summary);
     }
     if (!session.Finish(error)) {
+        exitCode = 1;
+        return std::nullopt;
+    }
+    if (audio.recording()) {
+        // The recording ends as a listener expects: the last sounds ring out, the music fades.
+        sounds.mixer().SetOn(engine::AudioBus::Music, false);
+        for (int i = 0; i < kRingOutFrames; ++i) sounds.mixer().Update(kFrame);
+    }
+    std::string why;
+    if (audio.recording() &&
+        !engine::WavFile::Write(options.recordAudio, audio.recorded(), audio.recordingRate(), &why)) {
+        error = "cannot write the recording \"" + options.recordAudio + "\": " + why;
         exitCode = 1;
         return std::nullopt;
     }

@@ -44,6 +44,7 @@ const char* Options::Usage() {
            "  --data-dir DIR           folder for the saved progress (or BRICKLOOP_DATA_DIR)\n"
            "  --screenshot FILE.png    render, save a picture and exit\n"
            "  --size WxH               window or picture size in pixels (default 540x960)\n"
+           "  --record-audio FILE.wav  headless: mix the run's sound into a WAV file\n"
            "  --help                   this text\n";
 }
 
@@ -105,6 +106,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             o.swipes = args[++i];
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--record-audio") {
+            if (!value(o.recordAudio)) return std::nullopt;
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             const size_t x = v.find('x');
@@ -125,6 +128,10 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
         error = std::string(o.autoplay ? "--autoplay" : "--swipes") + " needs --headless";
         if (o.swipes && !o.screenshot.empty()) error.clear();
         if (!error.empty()) return std::nullopt;
+    }
+    if (!o.recordAudio.empty() && !o.headless) {
+        error = "--record-audio needs --headless";
+        return std::nullopt;
     }
     if (o.swipes && o.autoplay) {
         error = "--swipes and --autoplay exclude each other";

@@ -9,6 +9,7 @@
 
 #include "app/GlWindow.h"
 #include "app/LevelChoice.h"
+#include "app/OpenAlDevice.h"
 #include "app/Options.h"
 #include "app/PrimaryPointer.h"
 #include "app/ScriptedPlay.h"
@@ -16,12 +17,14 @@
 #include "app/Session.h"
 #include "app/StopSignal.h"
 #include "engine/core/Errors.h"
+#include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Application.h"
 #include "game/core/GameManager.h"
 #include "game/core/PlayerProgressHelper.h"
 #include "game/core/Tags.h"
 #include "game/movement/StopBallOnObstacle.h"
+#include "game/sound/GameSounds.h"
 #include "render/ImageFile.h"
 #include "render/RenderTarget.h"
 #include "render/Renderer.h"
@@ -122,9 +125,19 @@ int runScreenshot(const Options& options, Session& session, render::Renderer& re
 
 
 
+// The speakers, or without them the trace alone, as a headless run has it.
+std::unique_ptr<engine::AudioDevice> openSound() {
+    std::string error;
+    if (std::unique_ptr<OpenAlDevice> device = OpenAlDevice::Open(error)) return device;
+    std::fprintf(stderr, "brickloop: no sound: %s\n", error.c_str());
+    return std::make_unique<engine::HeadlessAudioDevice>();
+}
+
 int runWindow(const Options& options, Session& session, render::Renderer& renderer,
               GlWindow& window) {
     engine::Scene& scene = session.scene();
+    // The desktop has no vibration motor.
+    game::GameSounds sounds(openSound(), nullptr);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool paused = false;
@@ -160,10 +173,12 @@ int runWindow(const Options& options, Session& session, render::Renderer& render
                     pointer.Cancel();
                     if (!paused) scene.NotifyApplicationPause(true);
                     paused = true;
+                    sounds.SetPaused(true);
                     break;
                 case Kind::Focus:
                     if (paused) scene.NotifyApplicationPause(false);
                     paused = false;
+                    sounds.SetPaused(false);
                     break;
             }
         }
@@ -186,6 +201,7 @@ int runWindow(const Options& options, Session& session, render::Renderer& render
             window.SwapBuffers();
         }
         scene.EndFrame();
+        sounds.Update(scene, dt);
         ++titleFrames;
         if (now - titleSince >= std::chrono::seconds(1)) {
             const double seconds = std::chrono::duration<double>(now - titleSince).count();
