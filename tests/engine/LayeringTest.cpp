@@ -31,8 +31,9 @@ std::optional<std::string> includedPath(std::string_view line) {
 }  // namespace
 
 // The layers are ranked engine < game, render < app: a folder includes only from the folders
-// below it. GL headers belong to render/ and app/ alone. The renderer's demo scene (demo/) is a
-// fixture of its tests and benchmark: it draws without the game, and no layer ships it.
+// below it. GL headers belong to render/ and app/ alone, and so does OpenAL: the engine plays
+// sound through a device it is given. The renderer's demo scene (demo/) is a fixture of its
+// tests and benchmark: it draws without the game, and no layer ships it.
 TEST(Layering, NoIncludeGoesAgainstTheRankOfTheLayers) {
     namespace fs = std::filesystem;
     struct Rule {
@@ -42,8 +43,8 @@ TEST(Layering, NoIncludeGoesAgainstTheRankOfTheLayers) {
     const Rule rules[] = {
         {"engine",
          {"game/", "render/", "app/", "tools/", "demo/", "GLES", "GLFW", "EGL/",
-          "emscripten/html5"}},
-        {"game", {"render/", "app/", "tools/", "demo/", "GLES", "GLFW", "EGL/"}},
+          "emscripten/html5", "AL/"}},
+        {"game", {"render/", "app/", "tools/", "demo/", "GLES", "GLFW", "EGL/", "AL/"}},
         {"render", {"game/", "app/", "tools/", "demo/"}},
         {"app", {"demo/"}},
         {"demo", {"game/", "tools/"}},
