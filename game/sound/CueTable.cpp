@@ -61,8 +61,10 @@ Feedback CueTable::EndFrame() {
     frame_.clear();
     while (pendingBricks_ > 0) layBrick(out);
     if (popCount_ >= 0 && frames_ - lastPop_ >= kPopFrames) {
-        const double fill = std::min(1.0, static_cast<double>(popCount_) / capacity_);
-        out.cues.push_back({SoundNames::POP, ScaleStep(3, static_cast<int>(std::lround(fill * kBallSteps)))});
+        // The first ball at the bottom of the ladder, the last before the area is full at its top.
+        const double fill = static_cast<double>(popCount_) / capacity_;
+        const int step = std::min(kBallSteps, static_cast<int>(fill * (kBallSteps + 1)));
+        out.cues.push_back({SoundNames::POP, ScaleStep(3, step)});
         lastPop_ = frames_;
         popCount_ = -1;
     }
