@@ -134,8 +134,8 @@ std::optional<nlohmann::json> PlayHeadless(
         for (int i = 0; i < kRingOutFrames; ++i) sounds.mixer().Update(kFrame);
     }
     std::string why;
-    if (audio.recording() &&
-        !engine::WavFile::Write(options.recordAudio, audio.recorded(), audio.recordingRate(), &why)) {
+    if (audio.recording() && !engine::WavFile::Write(options.recordAudio, audio.recorded(),
+                                                     audio.recordingRate(), &why)) {
         error = "cannot write the recording \"" + options.recordAudio + "\": " + why;
         exitCode = 1;
         return std::nullopt;

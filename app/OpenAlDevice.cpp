@@ -57,8 +57,10 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(std::string& error) {
     d->device_ = device;
     d->context_ = context;
     if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
-        d->pause_ = reinterpret_cast<void (*)(ALCdevice*)>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
-        d->resume_ = reinterpret_cast<void (*)(ALCdevice*)>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+        d->pause_ =
+            reinterpret_cast<void (*)(ALCdevice*)>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+        d->resume_ = reinterpret_cast<void (*)(ALCdevice*)>(
+            alcGetProcAddress(device, "alcDeviceResumeSOFT"));
     }
     alGetError();
     for (int i = 0; i < kSources; ++i) {
@@ -91,13 +93,14 @@ OpenAlDevice::~OpenAlDevice() {
 int OpenAlDevice::AddBuffer(const engine::AudioClip& clip) {
     std::vector<ALshort> pcm(clip.samples.size());
     for (size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = static_cast<ALshort>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
+        pcm[i] =
+            static_cast<ALshort>(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
     alGetError();
     ALuint id = 0;
     alGenBuffers(1, &id);
     if (alGetError() != AL_NO_ERROR) return -1;
-    alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)),
-                 clip.sampleRate);
+    alBufferData(id, AL_FORMAT_MONO16, pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(ALshort)), clip.sampleRate);
     if (alGetError() != AL_NO_ERROR) {
         alDeleteBuffers(1, &id);
         return -1;

@@ -12,12 +12,12 @@
 #include "app/OpenAlDevice.h"
 #include "app/Options.h"
 #include "app/PrimaryPointer.h"
-#include "app/ScriptedPlay.h"
 #include "app/ScratchSaveFolder.h"
+#include "app/ScriptedPlay.h"
 #include "app/Session.h"
 #include "app/StopSignal.h"
-#include "engine/core/Errors.h"
 #include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Application.h"
 #include "game/core/GameManager.h"
@@ -122,8 +122,6 @@ int runScreenshot(const Options& options, Session& session, render::Renderer& re
         return 0;
     }
 }
-
-
 
 // The speakers, or without them the trace alone, as a headless run has it.
 std::unique_ptr<engine::AudioDevice> openSound() {

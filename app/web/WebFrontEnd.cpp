@@ -360,7 +360,8 @@ void WebFrontEnd::startSound() {
         page::Console(0, "brickloop: no sound: " + error);
         device = std::make_unique<engine::HeadlessAudioDevice>();
     }
-    sounds_ = std::make_unique<game::GameSounds>(std::move(device), std::make_unique<PageHaptics>());
+    sounds_ =
+        std::make_unique<game::GameSounds>(std::move(device), std::make_unique<PageHaptics>());
     sounds_->SetPaused(paused_);
     page::AudioStarted(context, sounds_->madeInMs());
 }

@@ -11,6 +11,9 @@ class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
 
+    /// Whether the device plays the clips' samples. One that does not (the trace alone) is given
+    /// clips without them, and the game saves making its sounds.
+    virtual bool playsSamples() const { return true; }
     /// Takes a copy of the clip; the number names its buffer from then on.
     virtual int AddBuffer(const AudioClip& clip) = 0;
     /// Starts a voice playing the buffer at `gain` (1 = as made) and `pitch` (2 = an octave up,

@@ -21,7 +21,8 @@ int HeadlessAudioDevice::Play(int buffer, float gain, float pitch, bool loop) {
     if (buffer < 0 || buffer >= static_cast<int>(buffers_.size()) || pitch <= 0.0f) return -1;
     const AudioClip& clip = buffers_[static_cast<size_t>(buffer)];
     if (Trace::enabled()) {
-        nlohmann::json fields = {{"cue", clip.name}, {"pitch", std::round(pitch * 10000.0) / 10000.0}};
+        nlohmann::json fields = {{"cue", clip.name},
+                                 {"pitch", std::round(pitch * 10000.0) / 10000.0}};
         if (loop) fields["loop"] = true;
         Trace::Event("sound", fields);
     }
@@ -93,8 +94,8 @@ void HeadlessAudioDevice::Advance(double seconds) {
                 const float next = k + 1 < x.size() ? x[k + 1] : (v.loop ? x[0] : 0.0f);
                 const float sample = static_cast<float>(x[k] + (next - x[k]) * f);
                 // Gain changes glide over the step, as an output's would, so they do not click.
-                const float g = v.lastGain + (v.gain - v.lastGain) *
-                                                 static_cast<float>(i + 1) / static_cast<float>(frames);
+                const float g = v.lastGain + (v.gain - v.lastGain) * static_cast<float>(i + 1) /
+                                                 static_cast<float>(frames);
                 out_[from + i] += g * sample;
                 v.position += v.step;
             }
@@ -102,8 +103,8 @@ void HeadlessAudioDevice::Advance(double seconds) {
         }
     }
     std::erase_if(voices_, [&](const Voice& v) {
-        return !v.loop &&
-               v.position >= static_cast<double>(buffers_[static_cast<size_t>(v.buffer)].samples.size());
+        return !v.loop && v.position >= static_cast<double>(
+                                            buffers_[static_cast<size_t>(v.buffer)].samples.size());
     });
 }
 

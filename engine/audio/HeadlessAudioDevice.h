@@ -10,7 +10,8 @@ namespace engine {
 ///   {"event":"sound","cue":"brick","pitch":1.1225}
 /// (with "loop":true for a loop, and {"event":"soundStop","cue":...} when one is stopped), so
 /// tests can see what would be heard. Asked to record, it also mixes the voices as an output
-/// would, at the game's pace: each Advance adds that much time to the recording.
+/// would, at the game's pace: each Advance adds that much time to the recording. Only then does
+/// it need the clips' samples.
 class HeadlessAudioDevice final : public AudioDevice {
 public:
     /// Mixes from now on into a recording at this sample rate.
@@ -21,6 +22,7 @@ public:
     /// mix's fault, kept for the one who listens to see.
     const std::vector<float>& recorded() const { return out_; }
 
+    bool playsSamples() const override { return recording(); }
     int AddBuffer(const AudioClip& clip) override;
     int Play(int buffer, float gain, float pitch, bool loop) override;
     void SetGain(int voice, float gain) override;

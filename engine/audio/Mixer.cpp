@@ -61,7 +61,8 @@ void Mixer::Update(double seconds) {
 }
 
 void Mixer::applyMusicGain() {
-    if (musicVoice_ >= 0) device_.SetGain(musicVoice_, static_cast<float>(musicLevel_) * musicVolume_);
+    if (musicVoice_ >= 0)
+        device_.SetGain(musicVoice_, static_cast<float>(musicLevel_) * musicVolume_);
 }
 
 }  // namespace engine

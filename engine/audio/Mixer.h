@@ -29,6 +29,8 @@ public:
     /// later plays).
     void Add(const AudioClip& clip);
     bool Has(const std::string& name) const { return buffers_.count(name) != 0; }
+    /// Whether the clips need their samples (see AudioDevice::playsSamples).
+    bool playsSamples() const { return device_.playsSamples(); }
 
     void SetOn(AudioBus bus, bool on);
     bool on(AudioBus bus) const { return bus == AudioBus::Music ? musicOn_ : effectsOn_; }

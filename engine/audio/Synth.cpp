@@ -26,7 +26,8 @@ const float* sineTable() {
     static const std::vector<float> table = [] {
         std::vector<float> t((1u << kTableBits) + 1);
         for (size_t i = 0; i < t.size(); ++i)
-            t[i] = static_cast<float>(std::sin(2.0 * kPi * static_cast<double>(i) / (1u << kTableBits)));
+            t[i] = static_cast<float>(
+                std::sin(2.0 * kPi * static_cast<double>(i) / (1u << kTableBits)));
         return t;
     }();
     return table.data();
@@ -68,7 +69,8 @@ public:
         }
         const long left = length_ - i;
         if (left <= fade_)
-            e *= 0.5f + 0.5f * sineAt(table_, turns(0.5 * static_cast<double>(left) / (fade_ + 1) + 0.75));
+            e *= 0.5f +
+                 0.5f * sineAt(table_, turns(0.5 * static_cast<double>(left) / (fade_ + 1) + 0.75));
         return e;
     }
 
@@ -83,7 +85,8 @@ private:
 }  // namespace
 
 std::vector<float> Synth::Silence(double seconds) const {
-    return std::vector<float>(static_cast<size_t>(std::max(0.0, std::round(seconds * rate_))), 0.0f);
+    return std::vector<float>(static_cast<size_t>(std::max(0.0, std::round(seconds * rate_))),
+                              0.0f);
 }
 
 void Synth::Add(std::vector<float>& out, double start, const Tone& tone, bool wrap) const {
@@ -125,7 +128,8 @@ void Synth::Add(std::vector<float>& out, double start, const Noise& noise) {
         if (i % 16 == 0) {
             // An exponential glide: equal musical steps in equal times.
             const double u = static_cast<double>(i) / static_cast<double>(n);
-            const double fc = std::clamp(noise.from * std::pow(noise.to / noise.from, u), 10.0, 0.45 * rate_);
+            const double fc =
+                std::clamp(noise.from * std::pow(noise.to / noise.from, u), 10.0, 0.45 * rate_);
             const double g = std::tan(kPi * fc / rate_);
             a1 = 1.0 / (1.0 + g * (g + k));
             a2 = g * a1;
@@ -172,14 +176,15 @@ double Synth::Random() {
 void Synth::FadeIn(std::vector<float>& x, double seconds) const {
     const auto n = std::min(x.size(), static_cast<size_t>(std::lround(seconds * rate_)));
     for (size_t i = 0; i < n; ++i)
-        x[i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(n)));
+        x[i] *= static_cast<float>(
+            0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(n)));
 }
 
 void Synth::FadeOut(std::vector<float>& x, double seconds) const {
     const auto n = std::min(x.size(), static_cast<size_t>(std::lround(seconds * rate_)));
     for (size_t i = 0; i < n; ++i)
-        x[x.size() - 1 - i] *=
-            static_cast<float>(0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(n)));
+        x[x.size() - 1 - i] *= static_cast<float>(
+            0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(n)));
 }
 
 void Synth::Soften(std::vector<float>& x, double cutoff, bool loop) const {
@@ -195,7 +200,8 @@ void Synth::Soften(std::vector<float>& x, double cutoff, bool loop) const {
 
 double Synth::LoudestRms(const std::vector<float>& x, double seconds) const {
     if (x.empty()) return 0.0;
-    const size_t n = std::clamp<size_t>(static_cast<size_t>(std::lround(seconds * rate_)), 1, x.size());
+    const size_t n =
+        std::clamp<size_t>(static_cast<size_t>(std::lround(seconds * rate_)), 1, x.size());
     double sum = 0.0, loudest = 0.0;
     for (size_t i = 0; i < x.size(); ++i) {
         sum += double(x[i]) * x[i];

@@ -51,7 +51,8 @@ Feedback CueTable::EndFrame() {
             if (slideCells_ == 0)
                 out.cues.push_back({SoundNames::BUMP});
             else
-                out.cues.push_back({SoundNames::SLIDE, slideKind_ == "undo" ? kUndoSlidePitch : 1.0f});
+                out.cues.push_back(
+                    {SoundNames::SLIDE, slideKind_ == "undo" ? kUndoSlidePitch : 1.0f});
             while (pendingBricks_ > 0) layBrick(out);
             continue;
         }
@@ -75,7 +76,8 @@ void CueTable::layBrick(Feedback& out) {
     --pendingBricks_;
     ++bricksLaid_;
     out.cues.push_back({SoundNames::BRICK, ScaleStep(0, std::min(bricksLaid_ - 1, kBrickSteps))});
-    if (slideKind_ == "closing" && bricksLaid_ == slideCells_) out.pulses.push_back(kClosingBrickPulse);
+    if (slideKind_ == "closing" && bricksLaid_ == slideCells_)
+        out.pulses.push_back(kClosingBrickPulse);
 }
 
 void CueTable::play(Feedback& out, const Heard& e) {

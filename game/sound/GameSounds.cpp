@@ -17,13 +17,22 @@ GameSounds::GameSounds(std::unique_ptr<engine::AudioDevice> device,
                        std::unique_ptr<engine::Haptics> haptics)
     : device_(std::move(device)), haptics_(std::move(haptics)), mixer_(*device_) {
     const auto started = std::chrono::steady_clock::now();
-    for (const engine::AudioClip& clip : SoundBank::Make()) mixer_.Add(clip);
-    madeInMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (mixer_.playsSamples()) {
+        for (const engine::AudioClip& clip : SoundBank::Make()) mixer_.Add(clip);
+    } else {
+        for (const std::string& name : SoundBank::Names())
+            mixer_.Add({name, SoundBank::kSampleRate, {}});
+    }
+    madeInMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
     mixer_.SetMusic(SoundNames::MUSIC);
     // Nothing sounds before the record's settings are known: the first Update takes them.
     mixer_.SetOn(engine::AudioBus::Music, false);
-    listener_ = engine::Trace::Listen(
-        [this](const std::string& event, const nlohmann::json& fields) { cues_.Hear(event, fields); });
+    listener_ =
+        engine::Trace::Listen([this](const std::string& event, const nlohmann::json& fields) {
+            cues_.Hear(event, fields);
+        });
     g_current = this;
 }
 

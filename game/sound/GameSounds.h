@@ -18,13 +18,15 @@ namespace game {
 class GameManager;
 class PlayerProgress;
 
-/// The game's sound and vibration on a front end: makes the sound bank, hears what the game
-/// reports, plays the cue table's cues on the mixer and its pulses on the motor, and follows the
-/// player's settings (`musicOn`, `sfxOn`, `hapticOn` of the progress record) every frame.
+/// The game's sound and vibration on a front end: makes the sound bank (when the device plays
+/// samples), hears what the game reports, plays the cue table's cues on the mixer and its pulses
+/// on the motor, and follows the player's settings (`musicOn`, `sfxOn`, `hapticOn` of the
+/// progress record) every frame.
 class GameSounds {
 public:
     /// `haptics` may be null (the desktop has no motor).
-    GameSounds(std::unique_ptr<engine::AudioDevice> device, std::unique_ptr<engine::Haptics> haptics);
+    GameSounds(std::unique_ptr<engine::AudioDevice> device,
+               std::unique_ptr<engine::Haptics> haptics);
     ~GameSounds();
     GameSounds(const GameSounds&) = delete;
     GameSounds& operator=(const GameSounds&) = delete;

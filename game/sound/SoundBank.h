@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -17,6 +18,8 @@ public:
     static constexpr double kMusicSeconds = 10.0;
 
     static std::vector<engine::AudioClip> Make(int sampleRate = kSampleRate);
+    /// The names of the clips Make makes, in the same order.
+    static std::vector<std::string> Names();
 };
 
 }  // namespace game

@@ -30,7 +30,8 @@ Wav readWav(const std::string& path) {
     if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(36, 4, "data") != 0) return w;
     auto u32 = [&](size_t at) {
         std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
         return v;
     };
     w.rate = static_cast<int>(u32(24));
@@ -56,8 +57,8 @@ TEST(RecordAudio, AWonLevelIsRecordedAsItWouldSoundUnclippedAndRungOut) {
                                            "~~~~~#~\n#......\n.......\n.......\n.S....#\n.......\n";
     std::string error;
     const auto options = app::Options::Parse(
-        {"--headless", "--level", dir.file("loop.txt"), "--swipes", "E N W S", "--data-dir", dir.path(),
-         "--trace", dir.file("trace.jsonl"), "--record-audio", dir.file("loop.wav")},
+        {"--headless", "--level", dir.file("loop.txt"), "--swipes", "E N W S", "--data-dir",
+         dir.path(), "--trace", dir.file("trace.jsonl"), "--record-audio", dir.file("loop.wav")},
         error);
     ASSERT_TRUE(options) << error;
     int exitCode = 0;

@@ -42,8 +42,8 @@ TEST(Layering, NoIncludeGoesAgainstTheRankOfTheLayers) {
     };
     const Rule rules[] = {
         {"engine",
-         {"game/", "render/", "app/", "tools/", "demo/", "GLES", "GLFW", "EGL/",
-          "emscripten/html5", "AL/"}},
+         {"game/", "render/", "app/", "tools/", "demo/", "GLES", "GLFW", "EGL/", "emscripten/html5",
+          "AL/"}},
         {"game", {"render/", "app/", "tools/", "demo/", "GLES", "GLFW", "EGL/", "AL/"}},
         {"render", {"game/", "app/", "tools/", "demo/"}},
         {"app", {"demo/"}},

@@ -33,7 +33,10 @@ int run(const std::string& command, std::string& output) {
 std::vector<float> firstChannel(const fs::path& path, int& rate) {
     std::ifstream in(path, std::ios::binary);
     const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto u16 = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8); };
+    auto u16 = [&](size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(b[at]) |
+                                     static_cast<unsigned char>(b[at + 1]) << 8);
+    };
     auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
     std::vector<float> out;
     unsigned channels = 0, bits = 0;
@@ -65,7 +68,8 @@ TEST(GLSound, TheWindowPlaysTheMusicThroughOpenAl) {
     const fs::path dir = fs::path(BRICKLOOP_BINARY_DIR) / "render-test-pictures" / "sound";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "alsoft.conf") << "[general]\ndrivers = wave\n[wave]\nfile = " << (dir / "out.wav").string() << "\n";
+    std::ofstream(dir / "alsoft.conf")
+        << "[general]\ndrivers = wave\n[wave]\nfile = " << (dir / "out.wav").string() << "\n";
     std::string output;
     const int code = run("ALSOFT_CONF=" + (dir / "alsoft.conf").string() + " " + kGame +
                              " --size 135x240 --frames 150 --data-dir " + (dir / "data").string(),

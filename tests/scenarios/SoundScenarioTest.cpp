@@ -42,7 +42,8 @@ std::vector<std::string> heard(const std::vector<json>& trace) {
     for (const json& e : trace) {
         if (e["event"] == "sound") {
             char text[64];
-            std::snprintf(text, sizeof text, "%s@%.2f", e["cue"].get<std::string>().c_str(), e["pitch"].get<double>());
+            std::snprintf(text, sizeof text, "%s@%.2f", e["cue"].get<std::string>().c_str(),
+                          e["pitch"].get<double>());
             out.push_back(text);
         } else if (e["event"] == "haptic") {
             out.push_back("~" + std::to_string(e["ms"].get<int>()));
@@ -62,7 +63,9 @@ struct LoopRun {
 // Plays the loop headless, with the record `progress` in the data folder when given.
 void play(LoopRun& run, const game::PlayerProgress* progress = nullptr) {
     std::ofstream(run.dir.file("loop.txt")) << kLoop;
-    if (progress) std::ofstream(run.dir.file("qzpp")) << game::Encryptor::EncryptBase64(progress->ToJson().dump());
+    if (progress)
+        std::ofstream(run.dir.file("qzpp"))
+            << game::Encryptor::EncryptBase64(progress->ToJson().dump());
     app::Options options;
     options.headless = true;
     options.level = run.dir.file("loop.txt");
@@ -106,9 +109,9 @@ TEST(SoundScenario, AWonLevelPlaysItsCuesInOrder) {
         "slide@1.00", "brick@1.00", "brick@1.12", "brick@1.26",                // N, 3 cells
         "slide@1.00", "brick@1.00", "brick@1.12", "brick@1.26", "brick@1.50",  // W, 4 cells
         "slide@1.00", "brick@1.00", "brick@1.12", "~12",                       // S closes the loop
-        "bell@1.00",  "~25",                                                   // the wall turns solid
-        "pops",                                                                // the balls pour in
-        "win@1.00",                                                            // the area is full
+        "bell@1.00",  "~25",  // the wall turns solid
+        "pops",               // the balls pour in
+        "win@1.00",           // the area is full
     };
     EXPECT_EQ(collapsed, expected) << testing::PrintToString(got);
     EXPECT_GE(pops, 10);

@@ -68,7 +68,8 @@ TEST(HeadlessAudioDevice, TheRecordingMixesVoicesWhereTheyStart) {
     device.Advance(0.01);
     const std::vector<float> expected = {0, 0, 0.375f, 0.375f, 0.375f, 0.375f, 0, 0, 0, 0, 0, 0};
     ASSERT_EQ(device.recorded().size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(device.recorded()[i], expected[i]) << i;
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_FLOAT_EQ(device.recorded()[i], expected[i]) << i;
 }
 
 TEST(HeadlessAudioDevice, PitchResamplesAndLoopsWrapRound) {
@@ -79,7 +80,8 @@ TEST(HeadlessAudioDevice, PitchResamplesAndLoopsWrapRound) {
     device.Advance(0.009);
     const std::vector<float> halfSpeed = {0, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.3f, 0};
     ASSERT_EQ(device.recorded().size(), halfSpeed.size());
-    for (size_t i = 0; i < halfSpeed.size(); ++i) EXPECT_NEAR(device.recorded()[i], halfSpeed[i], 1e-6) << i;
+    for (size_t i = 0; i < halfSpeed.size(); ++i)
+        EXPECT_NEAR(device.recorded()[i], halfSpeed[i], 1e-6) << i;
 
     HeadlessAudioDevice looped;
     looped.StartRecording(kRate);

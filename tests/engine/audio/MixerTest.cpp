@@ -32,12 +32,15 @@ public:
         voices.push_back({buffer, gain, pitch, loop});
         return static_cast<int>(voices.size()) - 1;
     }
-    void SetGain(int voice, float gain) override { voices.at(static_cast<size_t>(voice)).gain = gain; }
+    void SetGain(int voice, float gain) override {
+        voices.at(static_cast<size_t>(voice)).gain = gain;
+    }
     void Stop(int voice) override {
         if (voice >= 0) voices.at(static_cast<size_t>(voice)).playing = false;
     }
     bool Playing(int voice) const override {
-        return voice >= 0 && voice < static_cast<int>(voices.size()) && voices[static_cast<size_t>(voice)].playing;
+        return voice >= 0 && voice < static_cast<int>(voices.size()) &&
+               voices[static_cast<size_t>(voice)].playing;
     }
     void SetPaused(bool p) override { paused = p; }
 
@@ -51,7 +54,8 @@ public:
 class MixerTest : public testing::Test {
 protected:
     MixerTest() {
-        for (const char* name : {"brick", "bell", "music"}) mixer.Add({name, 44100, std::vector<float>(100, 0.1f)});
+        for (const char* name : {"brick", "bell", "music"})
+            mixer.Add({name, 44100, std::vector<float>(100, 0.1f)});
     }
     // Frames of 1/60 s for `seconds`.
     void run(double seconds) {

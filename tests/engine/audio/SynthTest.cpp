@@ -22,14 +22,17 @@ double frequency(const std::vector<float>& x, double from, double to) {
 }
 
 double peakOver(const std::vector<float>& x, double from, double to) {
-    std::vector<float> part(x.begin() + static_cast<long>(from * kRate), x.begin() + static_cast<long>(to * kRate));
+    std::vector<float> part(x.begin() + static_cast<long>(from * kRate),
+                            x.begin() + static_cast<long>(to * kRate));
     return Synth::Peak(part);
 }
 
 TEST(Synth, AToneRingsAtItsFrequencyAndFallsToOneEthEveryDecay) {
     Synth s(kRate);
     auto x = s.Silence(1.0);
-    s.Add(x, 0.0, Synth::Tone{.frequency = 440.0, .amplitude = 0.8, .attack = 0.005, .decay = 0.2, .length = 1.0});
+    s.Add(x, 0.0,
+          Synth::Tone{
+              .frequency = 440.0, .amplitude = 0.8, .attack = 0.005, .decay = 0.2, .length = 1.0});
     EXPECT_NEAR(frequency(x, 0.1, 0.9), 440.0, 2.0);
     EXPECT_NEAR(peakOver(x, 0.0, 0.02), 0.8, 0.02);
     // 0.2 s later it is 1/e as loud.
@@ -50,7 +53,10 @@ TEST(Synth, AToneStartsWhereItIsAddedAndEndsWithAFadeAtItsLength) {
 TEST(Synth, AGlideMovesThePitchToItsTarget) {
     Synth s(kRate);
     auto x = s.Silence(0.5);
-    s.Add(x, 0.0, Synth::Tone{.frequency = 200.0, .decay = 10.0, .length = 0.5, .glideTo = 800.0, .glideTime = 0.02});
+    s.Add(
+        x, 0.0,
+        Synth::Tone{
+            .frequency = 200.0, .decay = 10.0, .length = 0.5, .glideTo = 800.0, .glideTime = 0.02});
     EXPECT_NEAR(frequency(x, 0.2, 0.45), 800.0, 8.0);
     EXPECT_LT(frequency(x, 0.0, 0.01), 500.0);
 }
@@ -58,7 +64,8 @@ TEST(Synth, AGlideMovesThePitchToItsTarget) {
 TEST(Synth, WrappedNotesRingOnOverTheSeamOfALoop) {
     Synth s(kRate);
     auto x = s.Silence(1.0);
-    s.Add(x, 0.9, Synth::Tone{.frequency = 500.0, .attack = 0.001, .decay = 10.0, .length = 0.3}, true);
+    s.Add(x, 0.9, Synth::Tone{.frequency = 500.0, .attack = 0.001, .decay = 10.0, .length = 0.3},
+          true);
     EXPECT_GT(peakOver(x, 0.0, 0.1), 0.9) << "the end of the note comes in at the start";
     EXPECT_EQ(peakOver(x, 0.25, 0.85), 0.0);
     auto sound = s.Silence(0.2);
@@ -76,11 +83,17 @@ TEST(Synth, NoiseFiltersKeepTheirBand) {
         Synth::Noise::Filter filter;
         bool lowsLouder;
     };
-    for (const Case c : {Case{Synth::Noise::Filter::LowPass, true}, Case{Synth::Noise::Filter::HighPass, false}}) {
+    for (const Case c :
+         {Case{Synth::Noise::Filter::LowPass, true}, Case{Synth::Noise::Filter::HighPass, false}}) {
         Synth s(kRate, 7);
         auto x = s.Silence(0.5);
-        s.Add(x, 0.0, Synth::Noise{.filter = c.filter, .from = 1000.0, .to = 1000.0, .attack = 0.01,
-                                   .hold = 0.5, .length = 0.5});
+        s.Add(x, 0.0,
+              Synth::Noise{.filter = c.filter,
+                           .from = 1000.0,
+                           .to = 1000.0,
+                           .attack = 0.01,
+                           .hold = 0.5,
+                           .length = 0.5});
         // Energy of the first difference (the highs) against the energy of the signal.
         double all = 0.0, highs = 0.0;
         for (size_t i = 1; i < x.size(); ++i) {

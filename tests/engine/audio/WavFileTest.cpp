@@ -14,10 +14,12 @@ namespace {
 
 std::uint32_t u32(const std::string& b, size_t at) {
     return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8 |
-           static_cast<unsigned char>(b[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+           static_cast<unsigned char>(b[at + 2]) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
 }
 std::int16_t s16(const std::string& b, size_t at) {
-    return static_cast<std::int16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
+    return static_cast<std::int16_t>(static_cast<unsigned char>(b[at]) |
+                                     static_cast<unsigned char>(b[at + 1]) << 8);
 }
 
 TEST(WavFile, ARecordingIsMono16BitPcmWithSamplesBeyondFullScaleClipped) {
@@ -46,7 +48,8 @@ TEST(WavFile, WriteSaysWhyWhenTheFileCannotBeWritten) {
     std::string error;
     EXPECT_TRUE(WavFile::Write(dir.file("a.wav"), {0.1f, 0.2f}, 44100, &error)) << error;
     std::ifstream in(dir.file("a.wav"), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), WavFile::Encode({0.1f, 0.2f}, 44100));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              WavFile::Encode({0.1f, 0.2f}, 44100));
     EXPECT_FALSE(WavFile::Write("/dev/full", std::vector<float>(100000, 0.1f), 44100, &error));
     EXPECT_EQ(error, "No space left on device");
     EXPECT_FALSE(WavFile::Write(dir.file("no/such/folder.wav"), {0.0f}, 44100, &error));

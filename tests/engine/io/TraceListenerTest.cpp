@@ -12,9 +12,10 @@ using namespace engine;
 TEST(TraceListener, HearsEveryEventWithItsFieldsWithoutAFile) {
     ASSERT_FALSE(Trace::enabled());
     std::vector<std::string> heard;
-    const Trace::ListenerId id = Trace::Listen([&](const std::string& name, const nlohmann::json& fields) {
-        heard.push_back(name + (fields.is_object() ? fields.dump() : ""));
-    });
+    const Trace::ListenerId id =
+        Trace::Listen([&](const std::string& name, const nlohmann::json& fields) {
+            heard.push_back(name + (fields.is_object() ? fields.dump() : ""));
+        });
     EXPECT_TRUE(Trace::enabled()) << "callers build their fields while someone listens";
     Trace::Event("brickLaid", {{"bricks", 3}});
     Trace::Event("wallClosed");
@@ -26,7 +27,8 @@ TEST(TraceListener, HearsEveryEventWithItsFieldsWithoutAFile) {
 
 TEST(TraceListener, ListenersStayOverOpenAndCloseAndTheFileGetsTheSameEvents) {
     int heard = 0;
-    const Trace::ListenerId id = Trace::Listen([&](const std::string&, const nlohmann::json&) { ++heard; });
+    const Trace::ListenerId id =
+        Trace::Listen([&](const std::string&, const nlohmann::json&) { ++heard; });
     std::ostringstream out;
     Trace::Attach(&out);
     Trace::Event("slide", {{"cells", 2}});

@@ -77,9 +77,15 @@ TEST(CueTable, EachEventPlaysItsCue) {
          {{{"state", {{"from", "PostGameplay"}, {"to", "GameOverWin"}}}}},
          {}},
         {"a button clicks", {{{"button", {{"name", "TapArea"}}}}}, {"click@1.00"}},
-        {"an area with no room for a ball is won at once", {{{"area", {{"capacity", 0}}}}}, {"win@1.00"}},
+        {"an area with no room for a ball is won at once",
+         {{{"area", {{"capacity", 0}}}}},
+         {"win@1.00"}},
         {"what the sound itself reports, and events of no sound, are silent",
-         {{{"sound", {{"cue", "brick"}}}, {"haptic", {{"ms", 12}}}, {"log"}, {"analytics"}, {"summary"}}},
+         {{{"sound", {{"cue", "brick"}}},
+           {"haptic", {{"ms", 12}}},
+           {"log"},
+           {"analytics"},
+           {"summary"}}},
          {}},
     };
     for (const Case& c : cases) EXPECT_EQ(play(c.frames), c.heard) << c.what;
@@ -88,12 +94,12 @@ TEST(CueTable, EachEventPlaysItsCue) {
 TEST(CueTable, BricksClimbTheScaleAlongTheSlideFromItsFirstBrick) {
     // The first brick is laid as the slide is planned, just before the slide is reported.
     EXPECT_EQ(play({{kBrick, slide("ordinary", 4)}, {}, {kBrick}, {kBrick}, {kBrick}}),
-              (std::vector<std::string>{"slide@1.00", cue("brick", kC), cue("brick", kD), cue("brick", kE),
-                                        cue("brick", kG)}));
+              (std::vector<std::string>{"slide@1.00", cue("brick", kC), cue("brick", kD),
+                                        cue("brick", kE), cue("brick", kG)}));
     // A new slide starts again from the bottom.
     EXPECT_EQ(play({{kBrick, slide("ordinary", 2)}, {kBrick}, {kBrick, slide("ordinary", 1)}}),
-              (std::vector<std::string>{"slide@1.00", cue("brick", kC), cue("brick", kD), "slide@1.00",
-                                        cue("brick", kC)}));
+              (std::vector<std::string>{"slide@1.00", cue("brick", kC), cue("brick", kD),
+                                        "slide@1.00", cue("brick", kC)}));
     // A long wall climbs two octaves and a third, then stays at the top.
     std::vector<Frame> frames = {{kBrick, slide("ordinary", 12)}};
     for (int i = 1; i < 12; ++i) frames.push_back({kBrick});
@@ -105,7 +111,8 @@ TEST(CueTable, BricksClimbTheScaleAlongTheSlideFromItsFirstBrick) {
 
 TEST(CueTable, OnlyTheBrickThatClosesTheLoopBuzzes) {
     EXPECT_EQ(play({{kBrick, slide("closing", 3)}, {kBrick}, {kBrick}}),
-              (std::vector<std::string>{"slide@1.00", cue("brick", kC), cue("brick", kD), cue("brick", kE), "~12"}));
+              (std::vector<std::string>{"slide@1.00", cue("brick", kC), cue("brick", kD),
+                                        cue("brick", kE), "~12"}));
     // An ordinary slide of the same length does not.
     EXPECT_EQ(play({{kBrick, slide("ordinary", 2)}, {kBrick}}),
               (std::vector<std::string>{"slide@1.00", cue("brick", kC), cue("brick", kD)}));
@@ -113,7 +120,8 @@ TEST(CueTable, OnlyTheBrickThatClosesTheLoopBuzzes) {
 
 TEST(CueTable, PickedBricksClimbBackDownTheStepsTheyWereLaidOn) {
     EXPECT_EQ(play({{slide("undo", 3)}, {kPick}, {kPick}, {kPick}}),
-              (std::vector<std::string>{"slide@0.85", cue("pick", kE), cue("pick", kD), cue("pick", kC)}));
+              (std::vector<std::string>{"slide@0.85", cue("pick", kE), cue("pick", kD),
+                                        cue("pick", kC)}));
 }
 
 TEST(CueTable, PopsRiseAsTheAreaFillsAtMostOneEveryFewFramesThenTheWin) {

@@ -40,11 +40,17 @@ const AudioClip& clip(const std::string& name) {
 
 TEST(SoundBank, EverySoundIsThereOnce) {
     std::multiset<std::string> names;
-    for (const AudioClip& c : bank()) names.insert(c.name);
+    std::vector<std::string> made;
+    for (const AudioClip& c : bank()) {
+        names.insert(c.name);
+        made.push_back(c.name);
+    }
     const std::multiset<std::string> expected = {
-        SoundNames::SLIDE, SoundNames::BRICK, SoundNames::PICK, SoundNames::BELL, SoundNames::POP,
-        SoundNames::WIN,   SoundNames::LOSS,  SoundNames::BUMP, SoundNames::CLICK, SoundNames::MUSIC};
+        SoundNames::SLIDE, SoundNames::BRICK, SoundNames::PICK, SoundNames::BELL,
+        SoundNames::POP,   SoundNames::WIN,   SoundNames::LOSS, SoundNames::BUMP,
+        SoundNames::CLICK, SoundNames::MUSIC};
     EXPECT_EQ(names, expected);
+    EXPECT_EQ(SoundBank::Names(), made);
 }
 
 // The effects, with the range their length must lie in (s) and the range of their level (dB of
@@ -57,10 +63,10 @@ TEST(SoundBank, EffectsFitTheirLengthAndLevelStartAndEndInSilenceAndNeverClip) {
         double quietest, loudest;
     };
     const Case cases[] = {
-        {SoundNames::CLICK, 0.02, 0.1, -28, -22},  {SoundNames::BRICK, 0.1, 0.3, -22, -16},
-        {SoundNames::PICK, 0.1, 0.3, -24, -18},    {SoundNames::SLIDE, 0.25, 0.6, -28, -22},
-        {SoundNames::POP, 0.08, 0.3, -27, -21},    {SoundNames::BUMP, 0.1, 0.4, -24, -18},
-        {SoundNames::BELL, 1.0, 3.0, -23, -17},    {SoundNames::WIN, 1.0, 2.5, -20, -14},
+        {SoundNames::CLICK, 0.02, 0.1, -28, -22}, {SoundNames::BRICK, 0.1, 0.3, -22, -16},
+        {SoundNames::PICK, 0.1, 0.3, -24, -18},   {SoundNames::SLIDE, 0.25, 0.6, -28, -22},
+        {SoundNames::POP, 0.08, 0.3, -27, -21},   {SoundNames::BUMP, 0.1, 0.4, -24, -18},
+        {SoundNames::BELL, 1.0, 3.0, -23, -17},   {SoundNames::WIN, 1.0, 2.5, -20, -14},
         {SoundNames::LOSS, 0.6, 1.5, -21, -15},
     };
     for (const Case& c : cases) {
@@ -83,7 +89,8 @@ TEST(SoundBank, EffectsFitTheirLengthAndLevelStartAndEndInSilenceAndNeverClip) {
         for (size_t i = 0; i < ramp; ++i) {
             const double bound = peak * static_cast<double>(i + 1) / static_cast<double>(ramp);
             EXPECT_LE(std::fabs(x.samples[i]), bound) << "sample " << i << " from the start";
-            EXPECT_LE(std::fabs(x.samples[x.samples.size() - 1 - i]), bound) << "sample " << i << " from the end";
+            EXPECT_LE(std::fabs(x.samples[x.samples.size() - 1 - i]), bound)
+                << "sample " << i << " from the end";
         }
     }
 }
