@@ -14,9 +14,9 @@
 
 #include "engine/core/Errors.h"
 #include "engine/io/Log.h"
-#include "tools/difftest/DiffCase.h"
-#include "tools/difftest/Differential.h"
-#include "tools/solver/Swipe.h"
+#include "difftest/DiffCase.h"
+#include "difftest/Differential.h"
+#include "solver/Swipe.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ std::optional<std::uint64_t> number(const std::string& text) {
     return std::stoull(text);
 }
 
-void save(const std::string& folder, std::uint64_t seed, const tools::Disagreement& d) {
+void save(const std::string& folder, std::uint64_t seed, const difftest::Disagreement& d) {
     std::filesystem::create_directories(folder);
     const std::string base = folder + "/case-" + std::to_string(seed);
     std::ofstream(base + ".txt") << d.c.level;
@@ -58,15 +58,15 @@ void save(const std::string& folder, std::uint64_t seed, const tools::Disagreeme
               << "\"\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // The game's own log lines would bury the report; its warnings and errors still show.
-    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+struct Args {
     std::uint64_t seed = 1, count = 100;
     std::optional<double> seconds;
     std::string saveFolder, levelFile;
     std::optional<std::string> swipes;
+};
+
+// The command line; an exit status when the program ends here (help, or a usage error).
+std::optional<int> parse(int argc, char** argv, Args& args) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -79,74 +79,88 @@ int main(int argc, char** argv) {
         if (a == "--seed" || a == "--count") {
             const auto n = number(value);
             if (!n) return usageError(a + " takes a whole number, not \"" + value + "\"");
-            (a == "--seed" ? seed : count) = *n;
+            (a == "--seed" ? args.seed : args.count) = *n;
         } else if (a == "--seconds") {
             const auto n = number(value);
             if (!n || *n == 0) return usageError("--seconds takes a positive whole number");
-            seconds = static_cast<double>(*n);
+            args.seconds = static_cast<double>(*n);
         } else if (a == "--save") {
-            saveFolder = value;
+            args.saveFolder = value;
         } else if (a == "--level") {
-            levelFile = value;
+            args.levelFile = value;
         } else if (a == "--swipes") {
-            if (!tools::SwipesFromText(value)) return usageError("--swipes takes N, E, W and S");
-            swipes = value;
+            if (!solver::SwipesFromText(value)) return usageError("--swipes takes N, E, W and S");
+            args.swipes = value;
         } else {
             return usageError("unknown option " + a);
         }
     }
-    if (levelFile.empty() != !swipes) return usageError("--level and --swipes go together");
+    if (args.levelFile.empty() != !args.swipes)
+        return usageError("--level and --swipes go together");
+    return std::nullopt;
+}
 
+// One level file and its swipes.
+int checkOne(const Args& args) {
+    std::ifstream in(args.levelFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) throw engine::ContentError(args.levelFile + ": cannot be read");
+    difftest::DiffCase c{text.str(), {}};
+    for (char s : *args.swipes)
+        if (s != ' ' && s != ',') c.swipes += s;
+    if (auto d = difftest::Check(c)) {
+        std::cout << "brickloop-difftest: the game and the grid model disagree\n" << d->Report();
+        return 1;
+    }
+    std::cout << "brickloop-difftest: the game and the grid model agree\n";
+    return 0;
+}
+
+// Random cases, for a count or a time.
+int playMany(const Args& args) {
+    const std::vector<std::string> shipped = difftest::DiffCase::ShippedLevels();
+    const auto started = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    std::uint64_t played = 0, disagreements = 0, outcomes[3] = {};
+    for (; args.seconds ? elapsed() < *args.seconds : played < args.count; ++played) {
+        const std::uint64_t caseSeed = args.seed + played;
+        const difftest::DiffCase c = difftest::DiffCase::Random(caseSeed, shipped);
+        solver::Outcome predicted = solver::Outcome::Playing;
+        auto d = difftest::Check(c, &predicted);
+        ++outcomes[static_cast<int>(predicted)];
+        if (!d) continue;
+        ++disagreements;
+        const size_t before = d->c.swipes.size();
+        const difftest::Disagreement small = difftest::Shrink(*d);
+        std::cout << "brickloop-difftest: case seed " << caseSeed
+                  << ": the game and the grid model disagree (shrunk from " << before
+                  << " swipes)\n"
+                  << small.Report() << std::flush;
+        if (!args.saveFolder.empty()) save(args.saveFolder, caseSeed, small);
+    }
+    auto n = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
+    std::printf(
+        "brickloop-difftest: %llu sequences (seeds %llu to %llu; the model says %llu won, %llu "
+        "lost, %llu still playing), %llu disagreeing, %.0f s\n",
+        n(played), n(args.seed), n(args.seed + played - (played ? 1 : 0)),
+        n(outcomes[static_cast<int>(solver::Outcome::Won)]),
+        n(outcomes[static_cast<int>(solver::Outcome::Lost)]),
+        n(outcomes[static_cast<int>(solver::Outcome::Playing)]), n(disagreements), elapsed());
+    return disagreements ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The game's own log lines would bury the report; its warnings and errors still show.
+    engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
+    Args args;
+    if (const std::optional<int> exit = parse(argc, argv, args)) return *exit;
     try {
-        if (swipes) {
-            std::ifstream in(levelFile, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            if (!in) throw engine::ContentError(levelFile + ": cannot be read");
-            tools::DiffCase c{text.str(), {}};
-            for (char s : *swipes)
-                if (s != ' ' && s != ',') c.swipes += s;
-            if (auto d = tools::Check(c)) {
-                std::cout << "brickloop-difftest: the game and the grid model disagree\n"
-                          << d->Report();
-                return 1;
-            }
-            std::cout << "brickloop-difftest: the game and the grid model agree\n";
-            return 0;
-        }
-
-        const std::vector<std::string> shipped = tools::DiffCase::ShippedLevels();
-        const auto started = std::chrono::steady_clock::now();
-        auto elapsed = [&] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
-                .count();
-        };
-        std::uint64_t played = 0, disagreements = 0, outcomes[3] = {};
-        for (; seconds ? elapsed() < *seconds : played < count; ++played) {
-            const std::uint64_t caseSeed = seed + played;
-            const tools::DiffCase c = tools::DiffCase::Random(caseSeed, shipped);
-            tools::Outcome predicted = tools::Outcome::Playing;
-            auto d = tools::Check(c, &predicted);
-            ++outcomes[static_cast<int>(predicted)];
-            if (!d) continue;
-            ++disagreements;
-            const size_t before = d->c.swipes.size();
-            const tools::Disagreement small = tools::Shrink(*d);
-            std::cout << "brickloop-difftest: case seed " << caseSeed
-                      << ": the game and the grid model disagree (shrunk from " << before
-                      << " swipes)\n"
-                      << small.Report() << std::flush;
-            if (!saveFolder.empty()) save(saveFolder, caseSeed, small);
-        }
-        auto n = [](std::uint64_t v) { return static_cast<unsigned long long>(v); };
-        std::printf(
-            "brickloop-difftest: %llu sequences (seeds %llu to %llu; the model says %llu won, %llu "
-            "lost, %llu still playing), %llu disagreeing, %.0f s\n",
-            n(played), n(seed), n(seed + played - (played ? 1 : 0)),
-            n(outcomes[static_cast<int>(tools::Outcome::Won)]),
-            n(outcomes[static_cast<int>(tools::Outcome::Lost)]),
-            n(outcomes[static_cast<int>(tools::Outcome::Playing)]), n(disagreements), elapsed());
-        return disagreements ? 1 : 0;
+        return args.swipes ? checkOne(args) : playMany(args);
     } catch (const engine::ContentError& e) {
         std::cerr << "brickloop-difftest: " << e.what() << "\n";
         return 1;

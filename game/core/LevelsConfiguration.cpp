@@ -27,11 +27,11 @@ void LevelsConfiguration::Read(const nlohmann::json& data, const std::string& fi
     }
 }
 
-engine::GameObject* LevelsConfiguration::Level(size_t i) {
+engine::GameObject* LevelsConfiguration::Level(engine::Scene& scene, size_t i) {
     if (i >= AllLevels.size()) return nullptr;
     if (!AllLevels[i] && i < unbuilt_.size() && unbuilt_[i]) {
         AllLevels[i] = engine::Ref<engine::GameObject>(
-            BuildLevelTemplate(engine::Scene::active(), *unbuilt_[i]));
+            BuildLevelTemplate(scene, *unbuilt_[i]));
         unbuilt_[i].reset();
     }
     return AllLevels[i].get();

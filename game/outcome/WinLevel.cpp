@@ -1,3 +1,4 @@
+#include "game/core/ObjectNames.h"
 #include "game/outcome/WinLevel.h"
 
 #include "engine/camera/Camera.h"
@@ -16,14 +17,14 @@
 namespace game {
 
 void WinLevel::Awake() {
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     if (engine::GameObject* p = scene.FindWithTag(Tags::PLAYER)) {
         stopBall = p->GetComponent<StopBallOnObstacle>();
         brickManager = p->GetComponent<TowerOfBricksManager>();
     }
     if (engine::GameObject* spot = scene.FindWithTag(Tags::CLONE_SPOT))
         cloneBalls = spot->GetComponent<CloneBalls>();
-    wallParent = scene.Find("KolekcjaMuru");
+    wallParent = scene.Find(ObjectNames::WALL_CONTAINER);
 }
 
 void WinLevel::OnTriggerStay(engine::Collider& other) {
@@ -34,7 +35,7 @@ void WinLevel::OnTriggerStay(engine::Collider& other) {
     if (!move || move->collectBricks || !move->closingWall) return;
     // A lost level stays lost: neither after the loss nor while the fall that ends in one runs
     // (the lose sequence stops the character riding its tower) is a wall taken for closed.
-    if (GameManager::instance()->GameState() != GameState::Gameplay) return;
+    if (GameManager::instance(*scene())->GameState() != GameState::Gameplay) return;
     engine::GameObject* character = move->gameObject();
     auto* ride = character ? character->GetComponent<UpdateTopPosition>() : nullptr;
     if (!ride || !ride->enabled()) return;
@@ -62,7 +63,7 @@ void WinLevel::OnTriggerStay(engine::Collider& other) {
     if (CloneBalls* spawner = cloneBalls.get()) spawner->CalculateArea();
 }
 
-void WinLevel::TriggerWin() { GameManager::instance()->OnLevelWin(); }
+void WinLevel::TriggerWin() { GameManager::instance(*scene())->OnLevelWin(); }
 
 engine::Routine WinLevel::SpawnConfetti() {
     std::vector<engine::Ref<engine::GameObject>> systems;

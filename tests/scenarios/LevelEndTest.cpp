@@ -45,7 +45,7 @@ TEST(LevelEnd, AClosingSlideThatLosesStaysLost) {
         ASSERT_TRUE(play.RunUntil([&] { return play.state() == GameState::GameOverLose; }, 10.0));
         play.Seconds(8.0);
         EXPECT_EQ(play.state(), GameState::GameOverLose);
-        EXPECT_EQ(play.spawner().howManyBallsSpawned, 0);
+        EXPECT_EQ(play.status().ballsSpawned, 0);
         EXPECT_FALSE(log.contains("OnGameFinished: true, 1  1"));
         EXPECT_EQ(play.manager().Progress.Level, 0) << "a lost level is not passed";
     }
@@ -57,7 +57,7 @@ TEST(LevelEnd, AClosingSlideMayUseTheLastBrick) {
     play.Start();
     ASSERT_TRUE(play.Swipe('E'));
     ASSERT_TRUE(play.RunUntil([&] { return play.state() == GameState::GameOverWin; }, 10.0));
-    EXPECT_EQ(play.move().brickCounter, 0);
+    EXPECT_EQ(play.status().bricksLeft, 0);
 }
 
 // A losing slide over floor that reaches the edge of the map ends at the border, or in the ring
