@@ -121,7 +121,8 @@ std::optional<nlohmann::json> PlayHeadless(
         if (afterFrame) afterFrame(played);
     });
 
-    nlohmann::json summary = {{"frames", scene.time().frameCount}, {"gameSeconds", scene.time().time}};
+    nlohmann::json summary = {{"frames", scene.time().frameCount},
+                              {"gameSeconds", scene.time().time}};
     if (playing) addPlayedLevel(summary, scene, *level, *script, options.autoplay);
     if (!session.Finish(error)) {
         exitCode = 1;

@@ -170,8 +170,8 @@ public:
 
     explicit TitleBar(Clock::time_point now)
         : since_(now),
-          notSaving_(game::PlayerProgressHelper::SavesProgress() ? ""
-                                                                 : "  -  progress not saved") {}
+          notSaving_(game::PlayerProgressHelper::SavesProgress() ? "" : "  -  progress not saved") {
+    }
 
     void Frame(GlWindow& window, Clock::time_point now, int drawCalls) {
         ++frames_;
