@@ -107,6 +107,8 @@ const ValuedOption kValuedOptions[] = {
      true},
     {"--screenshot",
      [](const std::string& v, Options& o, std::string&) { return o.screenshot = v, true; }},
+    {"--record-audio",
+     [](const std::string& v, Options& o, std::string&) { return o.recordAudio = v, true; }},
     {"--size", readSize},
 };
 
@@ -132,6 +134,10 @@ bool combinationHolds(const Options& o, std::string& error) {
         error = std::string(o.autoplay ? "--autoplay" : "--swipes") + " needs --headless";
         return false;
     }
+    if (!o.recordAudio.empty() && !o.headless) {
+        error = "--record-audio needs --headless";
+        return false;
+    }
     if (o.swipes && o.autoplay) {
         error = "--swipes and --autoplay exclude each other";
         return false;
@@ -155,6 +161,7 @@ const char* Options::Usage() {
            "  --data-dir DIR           folder for the saved progress (or BRICKLOOP_DATA_DIR)\n"
            "  --screenshot FILE.png    render, save a picture and exit\n"
            "  --size WxH               window or picture size in pixels (default 540x960)\n"
+           "  --record-audio FILE.wav  headless: mix the run's sound into a WAV file\n"
            "  --help                   this text\n";
 }
 

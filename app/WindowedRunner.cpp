@@ -11,17 +11,20 @@
 
 #include "app/GlWindow.h"
 #include "app/LevelChoice.h"
+#include "app/OpenAlDevice.h"
 #include "app/Options.h"
 #include "app/PrimaryPointer.h"
 #include "app/ScratchSaveFolder.h"
 #include "app/ScriptedPlay.h"
 #include "app/Session.h"
 #include "app/StopSignal.h"
+#include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Application.h"
 #include "game/core/GameStatus.h"
 #include "game/core/PlayerProgressHelper.h"
+#include "game/sound/GameSounds.h"
 #include "render/ImageFile.h"
 #include "render/RenderTarget.h"
 #include "render/Renderer.h"
@@ -107,10 +110,19 @@ int runScreenshot(const Options& options, Session& session, render::Renderer& re
     }
 }
 
+// The speakers, or without them the trace alone, as a headless run has it.
+std::unique_ptr<engine::AudioDevice> openSound() {
+    std::string error;
+    if (std::unique_ptr<OpenAlDevice> device = OpenAlDevice::Open(error)) return device;
+    std::fprintf(stderr, "brickloop: no sound: %s\n", error.c_str());
+    return std::make_unique<engine::HeadlessAudioDevice>();
+}
+
 // The window's events handed to the game: the pointer through PrimaryPointer (the game reads
 // one press or release a frame; a quick click waits a frame for its release), the back key,
-// and a lost focus as the application's pause.
-void feedEvents(GlWindow& window, PrimaryPointer& pointer, engine::Scene& scene, bool& paused) {
+// and a lost focus as the application's pause (the sound pauses with it).
+void feedEvents(GlWindow& window, PrimaryPointer& pointer, engine::Scene& scene, bool& paused,
+                game::GameSounds& sounds) {
     for (const GlWindow::Event& e : window.Poll()) {
         using Kind = GlWindow::Event::Kind;
         switch (e.kind) {
@@ -130,10 +142,12 @@ void feedEvents(GlWindow& window, PrimaryPointer& pointer, engine::Scene& scene,
                 pointer.Cancel();
                 if (!paused) scene.NotifyApplicationPause(true);
                 paused = true;
+                sounds.SetPaused(true);
                 break;
             case Kind::Focus:
                 if (paused) scene.NotifyApplicationPause(false);
                 paused = false;
+                sounds.SetPaused(false);
                 break;
         }
     }
@@ -180,6 +194,8 @@ private:
 int runWindow(const Options& options, Session& session, render::Renderer& renderer,
               GlWindow& window) {
     engine::Scene& scene = session.scene();
+    // The desktop has no vibration motor.
+    game::GameSounds sounds(openSound(), nullptr);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool paused = false;
@@ -190,7 +206,7 @@ int runWindow(const Options& options, Session& session, render::Renderer& render
         int fw = 0, fh = 0;
         window.FramebufferSize(fw, fh);
         scene.input().SetScreenSize(fw, fh);
-        feedEvents(window, pointer, scene, paused);
+        feedEvents(window, pointer, scene, paused, sounds);
         const auto now = Clock::now();
         const double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -201,6 +217,7 @@ int runWindow(const Options& options, Session& session, render::Renderer& render
             window.SwapBuffers();
         }
         scene.EndFrame();
+        sounds.Update(scene, dt);
         title.Frame(window, now, renderer.stats().drawCalls);
         if (options.frames && ++frames >= *options.frames) break;
         // Vsync paces the loop; where there is none (a virtual display), hold the frame rate.

@@ -21,5 +21,13 @@ void ArmBackNavigation();
 void Console(int level, const std::string& text);
 /// Top-left corner of the canvas in CSS pixels of the window.
 void CanvasOrigin(double& left, double& top);
+/// The game's sound plays on this OpenAL context: the page starts its audio context on the first
+/// tap (browsers let none start before) and counts what plays (Module.audio). `madeInMs` is the
+/// time the sounds took to make.
+void AudioStarted(int context, double madeInMs);
+/// A clip started playing.
+void AudioCue(const std::string& name);
+/// A short pulse of the vibration motor, where the browser has one.
+void Vibrate(int milliseconds);
 
 }  // namespace app::page

@@ -53,8 +53,8 @@ function browserArgs(extra = []) {
   return args;
 }
 
-async function launch(extraArgs) {
-  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: browserArgs(extraArgs) });
+async function launch(extraArgs, options = {}) {
+  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: browserArgs(extraArgs), ...options });
 }
 
 async function phoneContext(browser) {
@@ -439,6 +439,130 @@ test('a browser without WebGL 2 is told so instead of a blank page', async () =>
     assert.equal(await page.locator('#canvas').isVisible(), false);
     // Nothing of the game was fetched: the check comes first.
     assert.equal(await page.evaluate(() => !!(window.Module && window.Module.gameStatus)), false);
+  } finally {
+    await browser.close();
+  }
+});
+
+// Playwright lets every page play sound before the player touched it; a phone's browser does not.
+const PHONE_AUTOPLAY = { ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'] };
+
+// Reads the page without counting as the player's touch (Playwright's own evaluate does count,
+// and would let the audio start before the first tap).
+async function quietly(cdp, expression) {
+  const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true });
+  return r.result.value;
+}
+
+function audioState(page) {
+  return page.evaluate(() => {
+    const a = Module.audio;
+    return { state: a.context ? a.context.state : null, cues: a.cues, played: { ...a.played },
+             vibrations: a.vibrations, madeInMs: a.madeInMs };
+  });
+}
+
+async function waitForAudio(page, description, predicate, timeout = 30_000) {
+  const started = Date.now();
+  let last = null;
+  while (Date.now() - started < timeout) {
+    last = await audioState(page);
+    if (predicate(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out waiting for ${description}; last: ${JSON.stringify(last)}`);
+}
+
+// Taps the middle of the menu until the level starts.
+async function tapUntilPlay(page, cdp) {
+  const centre = [Math.round(PHONE.width / 2), Math.round(PHONE.height / 2)];
+  for (let attempt = 1; ; ++attempt) {
+    await touches(cdp, 'touchStart', [point(1, ...centre)]);
+    await page.waitForTimeout(50);
+    await touches(cdp, 'touchEnd', []);
+    try {
+      return await waitForStatus(page, 'play', (s) => s.state === 'Gameplay' && s.readsSwipe, 10_000);
+    } catch (e) {
+      if (attempt === 5) throw e;
+    }
+  }
+}
+
+test('the game is heard from the first tap on, and falls silent while the page is hidden', async () => {
+  const level = firstLevel();
+  const browser = await launch([], PHONE_AUTOPLAY);
+  try {
+    const context = await phoneContext(browser);
+    const page = await context.newPage();
+    const seen = watchConsole(page);
+    const cdp = await context.newCDPSession(page);
+    await page.goto(baseUrl, { waitUntil: 'load' });
+    const started = Date.now();
+    while (!(await quietly(cdp, `!!(window.Module && Module.audio && Module.audio.context &&
+                                     Module.gameStatus && Module.gameStatus.state === 'Menu')`))) {
+      assert.ok(Date.now() - started < LOAD_TIMEOUT, 'the menu with its sound never came');
+      await page.waitForTimeout(100);
+    }
+    assert.equal(await quietly(cdp, 'navigator.userActivation.hasBeenActive'), false);
+    assert.equal(await quietly(cdp, 'Module.audio.context.state'), 'suspended',
+                 'no sound before the first tap');
+
+    // The menu takes a tap once it has faded in; till then a tap only wakes the sound.
+    await tapUntilPlay(page, cdp);
+    const tapped = await waitForAudio(page, 'the audio to run', (a) => a.state === 'running');
+    assert.ok(tapped.played.music >= 1 && tapped.played.click >= 1, JSON.stringify(tapped));
+
+    for (const dir of level.swipes) {
+      await waitForStatus(page, 'the game to take a swipe', (s) => s.readsSwipe || s.state !== 'Gameplay');
+      await swipe(page, cdp, dir, false);
+    }
+    await waitForStatus(page, 'the win screen', (s) => s.state === 'GameOverWin');
+    const won = await waitForAudio(page, 'the win to sound', (a) => a.played.win >= 1);
+    for (const cue of ['slide', 'brick', 'bell', 'pop', 'win'])
+      assert.ok(won.played[cue] >= 1, `no ${cue} was played: ${JSON.stringify(won.played)}`);
+    // The brick that closed the loop and the closing wall buzzed, where the browser can.
+    if (await page.evaluate(() => typeof navigator.vibrate === 'function'))
+      assert.ok(won.vibrations >= 2, `vibrations: ${won.vibrations}`);
+
+    // Out of sight the audio context is suspended; back in sight it runs again.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await waitForAudio(page, 'the audio to be suspended', (a) => a.state === 'suspended');
+    await page.evaluate(() => {
+      delete document.hidden;
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await waitForAudio(page, 'the audio to run again', (a) => a.state === 'running');
+
+    assert.deepEqual(seen.errors, [], 'console errors');
+    writeFileSync(path.join(OUT_DIR, 'sound.json'), JSON.stringify(won, null, 2) + '\n');
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a browser without Web Audio plays the game in silence', async () => {
+  const browser = await launch([], PHONE_AUTOPLAY);
+  try {
+    const context = await phoneContext(browser);
+    await context.addInitScript(() => {
+      delete window.AudioContext;
+      delete window.webkitAudioContext;
+    });
+    const page = await context.newPage();
+    const seen = watchConsole(page);
+    const cdp = await context.newCDPSession(page);
+    await page.goto(baseUrl, { waitUntil: 'load' });
+    await waitForStatus(page, 'the menu', (s) => s.state === 'Menu' && s.frames > 3, LOAD_TIMEOUT);
+    await tapUntilPlay(page, cdp);
+    const audio = await audioState(page);
+    assert.equal(audio.state, null);
+    assert.equal(audio.cues, 0);
+    assert.deepEqual(seen.errors, [], 'console errors');
   } finally {
     await browser.close();
   }
