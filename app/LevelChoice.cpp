@@ -74,6 +74,8 @@ std::optional<LevelChoice> ChooseLevel(const Options& options, engine::Scene& sc
         return std::nullopt;
     }
     choice.title = file.title;
+    choice.width = file.width;
+    choice.height = file.height;
     if (options.autoplay) {
         tools::SolveLimits limits;
         limits.exploreAll = false;

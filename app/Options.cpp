@@ -43,6 +43,7 @@ const char* Options::Usage() {
            "  --seed S                 seed of the random generator (default 1)\n"
            "  --data-dir DIR           folder for the saved progress (or BRICKLOOP_DATA_DIR)\n"
            "  --screenshot FILE.png    render, save a picture and exit\n"
+           "  --title-picture          with --screenshot: the level alone, filling the picture\n"
            "  --size WxH               window or picture size in pixels (default 540x960)\n"
            "  --help                   this text\n";
 }
@@ -105,6 +106,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
             o.swipes = args[++i];
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--title-picture") {
+            o.titlePicture = true;
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             const size_t x = v.find('x');
@@ -125,6 +128,10 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
         error = std::string(o.autoplay ? "--autoplay" : "--swipes") + " needs --headless";
         if (o.swipes && !o.screenshot.empty()) error.clear();
         if (!error.empty()) return std::nullopt;
+    }
+    if (o.titlePicture && o.screenshot.empty()) {
+        error = "--title-picture needs --screenshot";
+        return std::nullopt;
     }
     if (o.swipes && o.autoplay) {
         error = "--swipes and --autoplay exclude each other";

@@ -20,6 +20,8 @@ struct Options {
     std::string level;
     std::optional<std::string> swipes;
     std::string screenshot;
+    /// With a screenshot: the level alone, its map filling the picture, without the canvas.
+    bool titlePicture = false;
     int width = 540, height = 960;
 
     /// Parses argv; on a bad option returns nothing and sets `error` to a message naming it.

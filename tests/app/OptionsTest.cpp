@@ -77,6 +77,8 @@ TEST(Options, BadOptionsAreRefusedNamingTheOptionAndTheValue) {
         {{"--swipes", "N"}, "--swipes needs --headless"},
         {{"--headless", "--swipes", "N", "--autoplay"},
          "--swipes and --autoplay exclude each other"},
+        {{"--title-picture"}, "--title-picture needs --screenshot"},
+        {{"--headless", "--title-picture"}, "--title-picture needs --screenshot"},
     };
     for (const Case& c : cases) {
         std::string error;
