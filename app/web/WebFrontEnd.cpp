@@ -116,6 +116,8 @@ bool WebFrontEnd::start(std::string& error) {
         engine::FileSystem::MakeDisk(), kSaveFolder, [] { page::WriteBackSaves(); }));
     engine::Application::SetPersistentDataPath(kSaveFolder);
 
+    // The page made the canvas's context already, trying for WebGL 2 with these very attributes
+    // (web/index.html): the browser hands that one back, whatever is asked here.
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -214,7 +216,7 @@ void WebFrontEnd::frame() {
 
         if (++frames_ == 1) page::FirstFrameDrawn();
         publishStatus(false);
-        followBackNavigation();
+        followGameState();
     } catch (const std::exception& e) {
         stop(std::string("The game stopped: ") + e.what());
     }
@@ -353,11 +355,16 @@ void WebFrontEnd::BackNavigation() {
     backArmed_ = false;
 }
 
-void WebFrontEnd::followBackNavigation() {
+void WebFrontEnd::followGameState() {
+    game::GameManager* gm = game::GameManager::instance();
+    const bool atMenu = gm && gm->GameState() == game::GameState::Menu;
+    if (static_cast<int>(atMenu) != atMenu_) {
+        atMenu_ = atMenu;
+        page::AtMenu(atMenu);
+    }
     // On the menu there is nothing to go back to in the game, so the back navigation is left to
     // the browser and leaves the page. Anywhere else it steps back through the game's panels.
-    game::GameManager* gm = game::GameManager::instance();
-    const bool inGame = gm && gm->GameState() != game::GameState::Menu;
+    const bool inGame = gm && !atMenu;
     if (inGame && !backArmed_) {
         page::ArmBackNavigation();
         backArmed_ = true;
