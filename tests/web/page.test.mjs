@@ -629,8 +629,10 @@ test('after one visit the page plays with the server gone, and keeps the progres
     const asked = requests.map((r) => r.path).filter((p) => /\.(js|wasm|data)$/.test(p) && p !== '/sw.js');
     assert.equal(new Set(asked).size, asked.length, `asked twice: ${asked}`);
 
-    // The next visit is the worker's: the server hears only of the worker itself.
+    // The next visit is the worker's: the server hears only of the worker itself. (It comes a
+    // moment after the last, as a visit does: not while the browser still takes that page down.)
     await page.close();
+    await new Promise((done) => setTimeout(done, 1000));
     const before = requests.length;
     page = await app.context.newPage();
     const seen = watchConsole(page);
