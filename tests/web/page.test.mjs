@@ -228,6 +228,34 @@ function toFramebuffer([x, y]) {
   return [x * PHONE.scale, (PHONE.height - y) * PHONE.scale];
 }
 
+// The menu takes a tap only once its screen has faded in (the GUI configuration's
+// showScreenTime, on the game's own clock, which a busy machine's long frames hold back): a tap
+// before that is ignored, as it is for a player, who taps again.
+async function tapUntil(page, tapOnce, description, predicate) {
+  for (let attempt = 1; ; ++attempt) {
+    await tapOnce();
+    try {
+      return await waitForStatus(page, description, predicate, 3000);
+    } catch (e) {
+      if (attempt >= 10 || !/^timed out/.test(e.message)) throw e;
+    }
+  }
+}
+
+const CENTRE = [Math.round(PHONE.width / 2), Math.round(PHONE.height / 2)];
+
+async function tap(page, cdp, at) {
+  await touches(cdp, 'touchStart', [point(1, ...at)]);
+  await page.waitForTimeout(50);
+  await touches(cdp, 'touchEnd', []);
+}
+
+// A tap on the menu starts the level.
+function startLevel(page, cdp, at = CENTRE) {
+  return tapUntil(page, () => tap(page, cdp, at), 'play',
+                  (s) => s.state === 'Gameplay' && s.readsSwipe);
+}
+
 before(async () => {
   ({ server, url: baseUrl } = await startServer(PAGE_DIR, 0));
   mkdirSync(OUT_DIR, { recursive: true });
@@ -272,11 +300,7 @@ test('the page plays the first level with touches and keeps the progress over a 
     assert.ok(pageScroll[0] <= pageScroll[1], `the page scrolls: ${pageScroll}`);
 
     // A tap starts the level.
-    const centre = [Math.round(PHONE.width / 2), Math.round(PHONE.height / 2)];
-    await touches(cdp, 'touchStart', [point(1, ...centre)]);
-    await page.waitForTimeout(50);
-    await touches(cdp, 'touchEnd', []);
-    await waitForStatus(page, 'play', (s) => s.state === 'Gameplay' && s.readsSwipe);
+    await startLevel(page, cdp);
     const historyInPlay = await page.evaluate(() => history.length);
 
     // The solver's swipes; the first one with a second finger in the way.
@@ -321,10 +345,9 @@ test('the page plays the first level with touches and keeps the progress over a 
     assert.equal(again.level, 1, 'the next level is kept over a reload');
 
     // A mouse works as the finger too: a click starts the next level.
-    const click = [centre[0] + 20, centre[1] + 40];
-    await page.mouse.click(click[0], click[1]);
-    const clicked = await waitForStatus(page, 'play after a click',
-                                        (s) => s.state === 'Gameplay' && s.pointer.ups >= 1);
+    const click = [CENTRE[0] + 20, CENTRE[1] + 40];
+    const clicked = await tapUntil(page, () => page.mouse.click(click[0], click[1]), 'play after a click',
+                                   (s) => s.state === 'Gameplay' && s.pointer.ups >= 1);
     assert.deepEqual(clicked.pointer.lastDown, toFramebuffer(click));
     assert.deepEqual(clicked.pointer.lastUp, toFramebuffer(click));
 
@@ -385,11 +408,7 @@ test('a reload in the same instant as the win keeps the win', async () => {
     const cdp = await context.newCDPSession(page);
     await page.goto(baseUrl, { waitUntil: 'load' });
     await waitForStatus(page, 'the menu', (s) => s.state === 'Menu' && s.frames > 3, LOAD_TIMEOUT);
-    const centre = [Math.round(PHONE.width / 2), Math.round(PHONE.height / 2)];
-    await touches(cdp, 'touchStart', [point(1, ...centre)]);
-    await page.waitForTimeout(50);
-    await touches(cdp, 'touchEnd', []);
-    await waitForStatus(page, 'play', (s) => s.state === 'Gameplay' && s.readsSwipe);
+    await startLevel(page, cdp);
 
     // Nothing saves during play until the win: its save reloads the page at once, before the
     // game's frame is even over.
@@ -501,19 +520,6 @@ function buildOf(page) {
   return page.evaluate(() => document.querySelector('meta[name="brickloop-build"]').content);
 }
 
-async function tap(page, cdp, at) {
-  await touches(cdp, 'touchStart', [point(1, ...at)]);
-  await page.waitForTimeout(50);
-  await touches(cdp, 'touchEnd', []);
-}
-
-const CENTRE = [Math.round(PHONE.width / 2), Math.round(PHONE.height / 2)];
-
-async function startLevel(page, cdp) {
-  await tap(page, cdp, CENTRE);
-  return waitForStatus(page, 'play', (s) => s.state === 'Gameplay' && s.readsSwipe);
-}
-
 async function winLevel(page, cdp, level) {
   for (const dir of level.swipes) {
     await waitForStatus(page, 'the game to take a swipe', (s) => s.readsSwipe);
@@ -579,8 +585,7 @@ test('the page installs as an app: a valid manifest, icons that load, the safe a
     });
     assert.deepEqual(box, [0, 47, PHONE.width, inside]);
     const at = [CENTRE[0], 47 + 200];
-    await tap(page, cdp, at);
-    const played = await waitForStatus(page, 'play', (s) => s.state === 'Gameplay' && s.pointer.ups >= 1);
+    const played = await startLevel(page, cdp, at);
     assert.deepEqual(played.pointer.lastDown, [at[0] * PHONE.scale, (inside - 200) * PHONE.scale]);
     // Held sideways, the notch is at a side.
     await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, bottom: 21, left: 47, right: 47 } });
