@@ -14,11 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Trace.h"
-#include "game/core/GameManager.h"
-#include "game/core/Tags.h"
-#include "game/movement/InputManager.h"
-#include "game/movement/StopBallOnObstacle.h"
-#include "game/outcome/CloneBalls.h"
+#include "game/core/GameStatus.h"
 
 namespace app {
 
@@ -30,6 +26,41 @@ const char* outcomeOf(game::GameState s) {
     if (s == game::GameState::GameOverWin) return "won";
     if (s == game::GameState::GameOverLose) return "lost";
     return "none";
+}
+
+// Frames at 60 a second until a limit is reached, a stop signal comes, or the script is played
+// out and the level is over.
+void runFrames(engine::Scene& scene, std::optional<ScriptedPlay>& script, const Options& options,
+               bool playing, const std::function<void(const engine::Scene&)>& afterFrame) {
+    const long long frameLimit = options.frames.value_or(playing ? 1LL << 40 : 600);
+    const double timeLimit = options.maxSeconds.value_or(playing ? 600.0 : 1e18);
+    for (long long frame = 0; frame < frameLimit && scene.time().time < timeLimit; ++frame) {
+        if (StopSignal()) break;
+        if (script) {
+            if (script->done() && game::GameStatus::Of(scene).over()) break;
+            script->BeforeFrame(scene);
+        }
+        scene.Frame(kFrame);
+        if (afterFrame) afterFrame(scene);
+    }
+}
+
+// What the summary says of a level played; the trace gets it too.
+void addPlayedLevel(nlohmann::json& summary, engine::Scene& scene, const LevelChoice& level,
+                    const ScriptedPlay& script, bool autoplay) {
+    const game::GameStatus status = game::GameStatus::Of(scene);
+    summary["outcome"] = outcomeOf(status.state);
+    summary["level"] = level.number;
+    summary["title"] = level.title;
+    summary["ballsTrapped"] = status.ballsTrapped;
+    summary["ballsSpawned"] = status.ballsSpawned;
+    summary["bricksLeft"] = status.bricksLeft;
+    summary["slides"] = status.slides;
+    if (autoplay) {
+        summary["solution"] = script.swipes();
+        summary["predictedBalls"] = level.predictedBalls;
+    }
+    engine::Trace::Event("summary", summary);
 }
 
 }  // namespace
@@ -56,14 +87,13 @@ std::optional<nlohmann::json> PlayHeadless(
             return std::nullopt;
         }
     }
-    const bool scripted = script.has_value() || options.autoplay || !options.level.empty();
+    const bool playing = script.has_value() || options.autoplay || !options.level.empty();
     Session session(run);
     if (!session.ok()) {
         exitCode = 1;
         return std::nullopt;
     }
     engine::Scene& scene = session.scene();
-    const bool playing = scripted;
 
     std::optional<LevelChoice> level;
     if (playing) {
@@ -75,43 +105,10 @@ std::optional<nlohmann::json> PlayHeadless(
         if (options.autoplay) script = ScriptedPlay::FromLetters(level->solution);
         if (!script) script = ScriptedPlay::FromLetters("");
     }
-
-    const long long frameLimit = options.frames.value_or(playing ? 1LL << 40 : 600);
-    const double timeLimit = options.maxSeconds.value_or(playing ? 600.0 : 1e18);
-    auto over = [&] {
-        const game::GameState s = game::GameManager::instance()->GameState();
-        return s == game::GameState::GameOverWin || s == game::GameState::GameOverLose;
-    };
-    for (long long frame = 0; frame < frameLimit && scene.time().time < timeLimit; ++frame) {
-        if (StopSignal()) break;
-        if (script) {
-            if (script->done() && over()) break;
-            script->BeforeFrame(scene);
-        }
-        scene.Frame(kFrame);
-        if (afterFrame) afterFrame(scene);
-    }
+    runFrames(scene, script, options, playing, afterFrame);
 
     nlohmann::json summary = {{"frames", scene.time().frameCount}, {"gameSeconds", scene.time().time}};
-    if (playing) {
-        game::GameManager* gm = game::GameManager::instance();
-        summary["outcome"] = outcomeOf(gm->GameState());
-        summary["level"] = level->number;
-        summary["title"] = level->title;
-        engine::GameObject* spot = scene.FindWithTag(game::Tags::CLONE_SPOT);
-        auto* balls = spot ? spot->GetComponent<game::CloneBalls>() : nullptr;
-        summary["ballsTrapped"] = balls ? balls->howManyBallsCanBeSpawn : 0;
-        summary["ballsSpawned"] = balls ? balls->howManyBallsSpawned : 0;
-        engine::GameObject* player = scene.FindWithTag(game::Tags::PLAYER);
-        auto* move = player ? player->GetComponent<game::StopBallOnObstacle>() : nullptr;
-        summary["bricksLeft"] = move ? move->brickCounter : 0;
-        summary["slides"] = move ? move->slidesPlanned() : 0;
-        if (options.autoplay) {
-            summary["solution"] = script->swipes();
-            summary["predictedBalls"] = level->predictedBalls;
-        }
-        engine::Trace::Event("summary", summary);
-    }
+    if (playing) addPlayedLevel(summary, scene, *level, *script, options.autoplay);
     if (!session.Finish(error)) {
         exitCode = 1;
         return std::nullopt;

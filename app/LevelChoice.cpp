@@ -7,7 +7,7 @@
 #include "game/content/LevelTemplate.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelsConfiguration.h"
-#include "tools/solver/Solver.h"
+#include "solver/Solver.h"
 
 namespace app {
 
@@ -34,8 +34,8 @@ int levelNumber(const std::string& s) {
 
 std::optional<LevelChoice> ChooseLevel(const Options& options, engine::Scene& scene,
                                        std::string& error) {
-    game::GameManager* manager = game::GameManager::instance();
-    game::LevelsConfiguration* levels = game::LevelsConfiguration::instance();
+    game::GameManager* manager = game::GameManager::instance(scene);
+    game::LevelsConfiguration* levels = game::LevelsConfiguration::instance(scene);
     const int count = static_cast<int>(levels->AllLevels.size());
     LevelChoice choice;
     game::LevelFile file;
@@ -77,15 +77,15 @@ std::optional<LevelChoice> ChooseLevel(const Options& options, engine::Scene& sc
     choice.width = file.width;
     choice.height = file.height;
     if (options.autoplay) {
-        tools::SolveLimits limits;
+        solver::SolveLimits limits;
         limits.exploreAll = false;
-        const tools::SolveResult result = tools::Solve(file, limits);
+        const solver::SolveResult result = solver::Solve(file, limits);
         if (!result.solvable) {
             error = file.name + (result.limitHit ? ": the solver gave up before finding a solution"
                                                  : ": the solver finds no winning sequence");
             return std::nullopt;
         }
-        for (tools::Swipe s : result.swipes) choice.solution.push_back(tools::SwipeLetter(s));
+        for (solver::Swipe s : result.swipes) choice.solution.push_back(solver::SwipeLetter(s));
         choice.predictedBalls = result.ballsTrapped;
     }
     return choice;

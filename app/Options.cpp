@@ -28,6 +28,123 @@ bool parseSeconds(const std::string& text, double& out) {
     return true;
 }
 
+// The options without a value; false for any other.
+bool readSwitch(const std::string& a, Options& o) {
+    if (a == "--headless") {
+        o.headless = true;
+    } else if (a == "--autoplay") {
+        o.autoplay = true;
+    } else if (a == "--help" || a == "-h") {
+        o.help = true;
+    } else if (a == "--title-picture") {
+        o.titlePicture = true;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// An option with a value, and what reads the value into the options (false, with the error,
+// when the value is refused).
+struct ValuedOption {
+    const char* name;
+    bool (*read)(const std::string& v, Options& o, std::string& error);
+    // Takes whatever follows, even nothing or what looks like an option ("--swipes ''" plays
+    // no swipe).
+    bool anyValue = false;
+};
+
+bool readFrames(const std::string& v, Options& o, std::string& error) {
+    long long n;
+    if (!parseInteger(v, 1, 100000000, n)) {
+        error = "--frames takes a whole number from 1, not \"" + v + "\"";
+        return false;
+    }
+    o.frames = n;
+    return true;
+}
+
+bool readMaxSeconds(const std::string& v, Options& o, std::string& error) {
+    double s;
+    if (!parseSeconds(v, s)) {
+        error = "--max-seconds takes a positive number of seconds, not \"" + v + "\"";
+        return false;
+    }
+    o.maxSeconds = s;
+    return true;
+}
+
+bool readSeed(const std::string& v, Options& o, std::string& error) {
+    long long n;
+    if (!parseInteger(v, 0, 4294967295LL, n)) {
+        error = "--seed takes a whole number from 0 to 4294967295, not \"" + v + "\"";
+        return false;
+    }
+    o.seed = static_cast<unsigned>(n);
+    return true;
+}
+
+bool readSize(const std::string& v, Options& o, std::string& error) {
+    const size_t x = v.find('x');
+    long long w = 0, h = 0;
+    if (x == std::string::npos || !parseInteger(v.substr(0, x), 64, 8192, w) ||
+        !parseInteger(v.substr(x + 1), 64, 8192, h)) {
+        error = "--size takes WIDTHxHEIGHT in pixels (64 to 8192), not \"" + v + "\"";
+        return false;
+    }
+    o.width = static_cast<int>(w);
+    o.height = static_cast<int>(h);
+    return true;
+}
+
+const ValuedOption kValuedOptions[] = {
+    {"--frames", readFrames},
+    {"--max-seconds", readMaxSeconds},
+    {"--seed", readSeed},
+    {"--trace", [](const std::string& v, Options& o, std::string&) { return o.trace = v, true; }},
+    {"--data-dir",
+     [](const std::string& v, Options& o, std::string&) { return o.dataDir = v, true; }},
+    {"--level", [](const std::string& v, Options& o, std::string&) { return o.level = v, true; }},
+    {"--swipes", [](const std::string& v, Options& o, std::string&) { return o.swipes = v, true; },
+     true},
+    {"--screenshot",
+     [](const std::string& v, Options& o, std::string&) { return o.screenshot = v, true; }},
+    {"--size", readSize},
+};
+
+const ValuedOption* valuedOption(const std::string& name) {
+    for (const ValuedOption& option : kValuedOptions)
+        if (name == option.name) return &option;
+    return nullptr;
+}
+
+// Whether the argument after `i` is the option's value. An empty one would quietly mean "none"
+// (the default data folder, no trace), and one that starts with "--" is the next option.
+bool takesValue(const ValuedOption& option, const std::vector<std::string>& args, size_t i) {
+    if (i + 1 >= args.size()) return false;
+    const std::string& next = args[i + 1];
+    return option.anyValue || (!next.empty() && next.rfind("--", 0) != 0);
+}
+
+// The options that need or exclude each other.
+bool combinationHolds(const Options& o, std::string& error) {
+    // Swipes and autoplay play without a window; swipes also in a screenshot's.
+    const bool screenshotSwipes = o.swipes && !o.screenshot.empty();
+    if (!o.headless && !screenshotSwipes && (o.autoplay || o.swipes)) {
+        error = std::string(o.autoplay ? "--autoplay" : "--swipes") + " needs --headless";
+        return false;
+    }
+    if (o.titlePicture && o.screenshot.empty()) {
+        error = "--title-picture needs --screenshot";
+        return false;
+    }
+    if (o.swipes && o.autoplay) {
+        error = "--swipes and --autoplay exclude each other";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* Options::Usage() {
@@ -52,91 +169,19 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            // An empty value would quietly mean "none" (the default data folder, no trace).
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0 || args[i + 1].empty()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
-        } else if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--frames") {
-            long long n;
-            if (!value(v)) return std::nullopt;
-            if (!parseInteger(v, 1, 100000000, n)) {
-                error = "--frames takes a whole number from 1, not \"" + v + "\"";
-                return std::nullopt;
-            }
-            o.frames = n;
-        } else if (a == "--max-seconds") {
-            double s;
-            if (!value(v)) return std::nullopt;
-            if (!parseSeconds(v, s)) {
-                error = "--max-seconds takes a positive number of seconds, not \"" + v + "\"";
-                return std::nullopt;
-            }
-            o.maxSeconds = s;
-        } else if (a == "--seed") {
-            long long n;
-            if (!value(v)) return std::nullopt;
-            if (!parseInteger(v, 0, 4294967295LL, n)) {
-                error = "--seed takes a whole number from 0 to 4294967295, not \"" + v + "\"";
-                return std::nullopt;
-            }
-            o.seed = static_cast<unsigned>(n);
-        } else if (a == "--trace") {
-            if (!value(o.trace)) return std::nullopt;
-        } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return std::nullopt;
-        } else if (a == "--level") {
-            if (!value(o.level)) return std::nullopt;
-        } else if (a == "--swipes") {
-            if (i + 1 >= args.size()) {
-                error = "--swipes needs a value";
-                return std::nullopt;
-            }
-            o.swipes = args[++i];
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return std::nullopt;
-        } else if (a == "--title-picture") {
-            o.titlePicture = true;
-        } else if (a == "--size") {
-            if (!value(v)) return std::nullopt;
-            const size_t x = v.find('x');
-            long long w = 0, h = 0;
-            if (x == std::string::npos || !parseInteger(v.substr(0, x), 64, 8192, w) ||
-                !parseInteger(v.substr(x + 1), 64, 8192, h)) {
-                error = "--size takes WIDTHxHEIGHT in pixels (64 to 8192), not \"" + v + "\"";
-                return std::nullopt;
-            }
-            o.width = static_cast<int>(w);
-            o.height = static_cast<int>(h);
-        } else {
+        if (readSwitch(a, o)) continue;
+        const ValuedOption* option = valuedOption(a);
+        if (!option) {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+        if (!takesValue(*option, args, i)) {
+            error = a + " needs a value";
+            return std::nullopt;
+        }
+        if (!option->read(args[++i], o, error)) return std::nullopt;
     }
-    if ((o.swipes || o.autoplay) && !o.headless) {
-        error = std::string(o.autoplay ? "--autoplay" : "--swipes") + " needs --headless";
-        if (o.swipes && !o.screenshot.empty()) error.clear();
-        if (!error.empty()) return std::nullopt;
-    }
-    if (o.titlePicture && o.screenshot.empty()) {
-        error = "--title-picture needs --screenshot";
-        return std::nullopt;
-    }
-    if (o.swipes && o.autoplay) {
-        error = "--swipes and --autoplay exclude each other";
-        return std::nullopt;
-    }
+    if (!combinationHolds(o, error)) return std::nullopt;
     return o;
 }
 

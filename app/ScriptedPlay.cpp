@@ -2,20 +2,19 @@
 
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/GameManager.h"
-#include "game/movement/InputManager.h"
-#include "tools/solver/Swipe.h"
+#include "game/core/GameStatus.h"
+#include "solver/Swipe.h"
 
 namespace app {
 
 std::optional<ScriptedPlay> ScriptedPlay::Parse(const std::string& text, std::string& error) {
-    auto swipes = tools::SwipesFromText(text);
+    auto swipes = solver::SwipesFromText(text);
     if (!swipes) {
         error = "--swipes takes directions N, E, S, W separated by spaces, not \"" + text + "\"";
         return std::nullopt;
     }
     ScriptedPlay play;
-    for (tools::Swipe s : *swipes) play.swipes_.push_back(tools::SwipeLetter(s));
+    for (solver::Swipe s : *swipes) play.swipes_.push_back(solver::SwipeLetter(s));
     return play;
 }
 
@@ -31,13 +30,12 @@ void ScriptedPlay::BeforeFrame(engine::Scene& scene) {
     const float cy = static_cast<float>(input.screenHeight()) * 0.5f;
     if (!started_) {
         // The menu takes a tap once it has faded in.
-        game::GameManager* gm = game::GameManager::instance();
         engine::EventSystem* events = events_.get();
         if (!events || !events->gameObject()->activeInHierarchy()) {
             events = scene.FindObjectOfType<engine::EventSystem>();
             events_ = events;
         }
-        if (gm && gm->GameState() == game::GameState::Menu && events &&
+        if (game::GameStatus::Of(scene).state == game::GameState::Menu && events &&
             events->ButtonAt({cx, cy})) {
             input.PointerDown(cx, cy);
             input.PointerUp(cx, cy);
@@ -57,14 +55,7 @@ void ScriptedPlay::BeforeFrame(engine::Scene& scene) {
         pressed_ = false;
         return;
     }
-    if (next_ >= swipes_.size()) return;
-    engine::GameObject* reader = reader_.get();
-    if (!reader || !reader->activeInHierarchy() || reader->name != "InputReader") {
-        reader = scene.Find("InputReader");
-        reader_ = reader;
-    }
-    auto* manager = reader ? reader->GetComponent<game::InputManager>() : nullptr;
-    if (!manager || !manager->ReadsPointer()) return;
+    if (next_ >= swipes_.size() || !game::GameStatus::Of(scene).readsSwipe) return;
     input.PointerDown(cx, cy);
     pressed_ = true;
 }

@@ -1,7 +1,7 @@
 // Builds without the renderer (BRICKLOOP_GL=OFF) have no window to open.
 #include <cstdio>
 
-#include "app/Options.h"
+#include "app/WindowedRunner.h"
 
 namespace app {
 int RunWindowed(const Options&) {

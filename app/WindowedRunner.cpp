@@ -1,4 +1,6 @@
 // The desktop front end: the game in a window, or one rendered picture of it.
+#include "app/WindowedRunner.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,10 +24,8 @@
 #include "engine/core/Scene.h"
 #include "engine/io/Application.h"
 #include "game/core/GUIConfiguration.h"
-#include "game/core/GameManager.h"
+#include "game/core/GameStatus.h"
 #include "game/core/PlayerProgressHelper.h"
-#include "game/core/Tags.h"
-#include "game/movement/StopBallOnObstacle.h"
 #include "render/ImageFile.h"
 #include "render/RenderTarget.h"
 #include "render/Renderer.h"
@@ -43,20 +43,6 @@ void explainNoWindow(const std::string& error) {
                  "  Without one: `brickloop --headless [--level N] [--swipes \"N E S W\"]` plays\n"
                  "  it without a window, and the web build runs it in a browser (see README.md).\n",
                  error.c_str(), std::getenv("DISPLAY") ? "set" : "not set");
-}
-
-bool gameOver() {
-    game::GameManager* gm = game::GameManager::instance();
-    if (!gm) return false;
-    const game::GameState s = gm->GameState();
-    return s == game::GameState::GameOverWin || s == game::GameState::GameOverLose;
-}
-
-// A closing slide was made: the balls are still pouring in and the level will be won.
-bool winUnderway(engine::Scene& scene) {
-    engine::GameObject* player = scene.FindWithTag(game::Tags::PLAYER);
-    auto* move = player ? player->GetComponent<game::StopBallOnObstacle>() : nullptr;
-    return move && move->closingWall && !move->collectBricks;
 }
 
 // A title picture (the web page's icons) shows the level without the game's canvas.
@@ -112,9 +98,10 @@ int runScreenshot(const Options& options, Session& session, render::Renderer& re
         } else {
             if (settle < 0 && play->done()) settle = frame + 180;
             // A win takes a while to fill; wait for its end screen.
-            if (settle >= 0 && frame >= settle && !gameOver() && winUnderway(scene))
+            const game::GameStatus status = game::GameStatus::Of(scene);
+            if (settle >= 0 && frame >= settle && !status.over() && status.winUnderway)
                 settle = frame + 1;
-            if (gameOver() && !overSeen) {
+            if (status.over() && !overSeen) {
                 overSeen = true;
                 settle = frame + 120;
             }
@@ -151,7 +138,75 @@ int runScreenshot(const Options& options, Session& session, render::Renderer& re
     }
 }
 
+// The window's events handed to the game: the pointer through PrimaryPointer (the game reads
+// one press or release a frame; a quick click waits a frame for its release), the back key,
+// and a lost focus as the application's pause.
+void feedEvents(GlWindow& window, PrimaryPointer& pointer, engine::Scene& scene, bool& paused) {
+    for (const GlWindow::Event& e : window.Poll()) {
+        using Kind = GlWindow::Event::Kind;
+        switch (e.kind) {
+            case Kind::PointerDown:
+                pointer.OnMouseDown(0, e.x, e.y);
+                break;
+            case Kind::PointerMove:
+                pointer.OnMouseMove(e.x, e.y);
+                break;
+            case Kind::PointerUp:
+                pointer.OnMouseUp(0, e.x, e.y);
+                break;
+            case Kind::Back:
+                scene.input().BackKey();
+                break;
+            case Kind::Unfocus:
+                pointer.Cancel();
+                if (!paused) scene.NotifyApplicationPause(true);
+                paused = true;
+                break;
+            case Kind::Focus:
+                if (paused) scene.NotifyApplicationPause(false);
+                paused = false;
+                break;
+        }
+    }
+    for (const PrimaryPointer::Event& e : pointer.TakeForFrame()) {
+        using K = PrimaryPointer::Event::Kind;
+        if (e.kind == K::Down)
+            scene.input().PointerDown(e.x, e.y);
+        else if (e.kind == K::Move)
+            scene.input().PointerMove(e.x, e.y);
+        else
+            scene.input().PointerUp(e.x, e.y);
+    }
+}
 
+// Frames per second and draw calls in the window's title, once a second; and whether this game
+// saves nothing because another one has the progress.
+class TitleBar {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit TitleBar(Clock::time_point now)
+        : since_(now),
+          notSaving_(game::PlayerProgressHelper::SavesProgress() ? ""
+                                                                 : "  -  progress not saved") {}
+
+    void Frame(GlWindow& window, Clock::time_point now, int drawCalls) {
+        ++frames_;
+        if (now - since_ < std::chrono::seconds(1)) return;
+        const double seconds = std::chrono::duration<double>(now - since_).count();
+        char title[128];
+        std::snprintf(title, sizeof title, "brickloop  -  %.0f fps, %d draw calls%s",
+                      frames_ / seconds, drawCalls, notSaving_);
+        window.SetTitle(title);
+        since_ = now;
+        frames_ = 0;
+    }
+
+private:
+    Clock::time_point since_;
+    int frames_ = 0;
+    const char* notSaving_;
+};
 
 int runWindow(const Options& options, Session& session, render::Renderer& renderer,
               GlWindow& window) {
@@ -160,53 +215,13 @@ int runWindow(const Options& options, Session& session, render::Renderer& render
     auto last = Clock::now();
     bool paused = false;
     long long frames = 0;
-    // The game reads one press or release a frame; a quick click waits a frame for its release.
     PrimaryPointer pointer;
-    // Frames per second and draw calls in the title, once a second.
-    auto titleSince = last;
-    int titleFrames = 0;
-    // The title says so when another game has the progress: this one saves nothing.
-    const char* notSaving =
-        game::PlayerProgressHelper::SavesProgress() ? "" : "  -  progress not saved";
+    TitleBar title(last);
     while (!window.ShouldClose() && !StopSignal()) {
         int fw = 0, fh = 0;
         window.FramebufferSize(fw, fh);
         scene.input().SetScreenSize(fw, fh);
-        for (const GlWindow::Event& e : window.Poll()) {
-            using Kind = GlWindow::Event::Kind;
-            switch (e.kind) {
-                case Kind::PointerDown:
-                    pointer.OnMouseDown(0, e.x, e.y);
-                    break;
-                case Kind::PointerMove:
-                    pointer.OnMouseMove(e.x, e.y);
-                    break;
-                case Kind::PointerUp:
-                    pointer.OnMouseUp(0, e.x, e.y);
-                    break;
-                case Kind::Back:
-                    scene.input().BackKey();
-                    break;
-                case Kind::Unfocus:
-                    pointer.Cancel();
-                    if (!paused) scene.NotifyApplicationPause(true);
-                    paused = true;
-                    break;
-                case Kind::Focus:
-                    if (paused) scene.NotifyApplicationPause(false);
-                    paused = false;
-                    break;
-            }
-        }
-        for (const PrimaryPointer::Event& e : pointer.TakeForFrame()) {
-            using K = PrimaryPointer::Event::Kind;
-            if (e.kind == K::Down)
-                scene.input().PointerDown(e.x, e.y);
-            else if (e.kind == K::Move)
-                scene.input().PointerMove(e.x, e.y);
-            else
-                scene.input().PointerUp(e.x, e.y);
-        }
+        feedEvents(window, pointer, scene, paused);
         const auto now = Clock::now();
         const double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -217,16 +232,7 @@ int runWindow(const Options& options, Session& session, render::Renderer& render
             window.SwapBuffers();
         }
         scene.EndFrame();
-        ++titleFrames;
-        if (now - titleSince >= std::chrono::seconds(1)) {
-            const double seconds = std::chrono::duration<double>(now - titleSince).count();
-            char title[128];
-            std::snprintf(title, sizeof title, "brickloop  -  %.0f fps, %d draw calls%s",
-                          titleFrames / seconds, renderer.stats().drawCalls, notSaving);
-            window.SetTitle(title);
-            titleSince = now;
-            titleFrames = 0;
-        }
+        title.Frame(window, now, renderer.stats().drawCalls);
         if (options.frames && ++frames >= *options.frames) break;
         // Vsync paces the loop; where there is none (a virtual display), hold the frame rate.
         const int rate = scene.time().targetFrameRate > 0 ? scene.time().targetFrameRate : 60;

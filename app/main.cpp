@@ -5,10 +5,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
 #include "app/StopSignal.h"
-
-namespace app {
-int RunWindowed(const Options& options);
-}
+#include "app/WindowedRunner.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -26,6 +26,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/Tags.h"
 #include "game/outcome/ChangeWallTrigger.h"
 #include "game/outcome/CloneBalls.h"
@@ -201,7 +202,7 @@ double engineRun(const std::string& levelPath, const std::string& dataDir, Recor
     game::ChangeWallTrigger* wall = nullptr;
     auto filling = [&] {
         if (!wall)
-            if (engine::GameObject* w = scene.Find("KolekcjaMuru"))
+            if (engine::GameObject* w = scene.Find(game::ObjectNames::WALL_CONTAINER))
                 wall = w->GetComponent<game::ChangeWallTrigger>();
         return wall && wall->allBricksChanged;
     };

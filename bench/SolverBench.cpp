@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/io/Resources.h"
-#include "tools/solver/LevelFiles.h"
-#include "tools/solver/Solver.h"
+#include "solver/LevelFiles.h"
+#include "solver/Solver.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 void BM_SolveLevelSet(benchmark::State& state) {
     std::vector<game::LevelFile> levels;
     for (const std::string& file :
-         tools::ReadLevelList(engine::Resources::Resolve("_Configuration/Levels.json")))
-        levels.push_back(tools::ReadLevelFile(file));
-    tools::SolveLimits limits;
+         solver::ReadLevelList(engine::Resources::Resolve("_Configuration/Levels.json")))
+        levels.push_back(solver::ReadLevelFile(file));
+    solver::SolveLimits limits;
     limits.exploreAll = state.range(0) != 0;
     size_t states = 0;
     int solved = 0;
@@ -31,7 +31,7 @@ void BM_SolveLevelSet(benchmark::State& state) {
         solved = 0;
         const auto start = std::chrono::steady_clock::now();
         for (const game::LevelFile& level : levels) {
-            const tools::SolveResult r = tools::Solve(level, limits);
+            const solver::SolveResult r = solver::Solve(level, limits);
             states += r.states;
             solved += r.solvable ? 1 : 0;
             benchmark::DoNotOptimize(r.swipes.data());

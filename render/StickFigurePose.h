@@ -38,7 +38,8 @@ struct StickFigurePose {
     static StickFigurePose Lerp(const StickFigurePose& a, const StickFigurePose& b, float t);
 };
 
-/// Names of the character's animation states, as the game plays them.
+/// Names of the character's animation states, as the game plays them. The renderer may not include
+/// the game; tests/render/AnimationNamesTest fails when the two sets of names part.
 struct StickFigureStates {
     static constexpr const char* kIdle = "metarig|Idle";
     static constexpr const char* kSkateboarding = "Skateboarding";

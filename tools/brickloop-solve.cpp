@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/Errors.h"
-#include "tools/solver/LevelFiles.h"
-#include "tools/solver/SolveReport.h"
-#include "tools/solver/Solver.h"
+#include "solver/LevelFiles.h"
+#include "solver/SolveReport.h"
+#include "solver/Solver.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ int usageError(const std::string& what) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> files;
-    tools::SolveLimits limits;
+    solver::SolveLimits limits;
     bool table = false, timed = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
             const std::string value = argv[++i];
             if (a == "--levels") {
                 try {
-                    for (auto& f : tools::ReadLevelList(value)) files.push_back(f);
+                    for (auto& f : solver::ReadLevelList(value)) files.push_back(f);
                 } catch (const engine::ContentError& e) {
                     std::cerr << "brickloop-solve: " << e.what() << "\n";
                     return 1;
@@ -69,31 +69,31 @@ int main(int argc, char** argv) {
     if (files.empty()) return usageError("no level file given");
 
     bool allSolvable = true;
-    if (table) std::cout << tools::SolveTableHeader() << "\n";
+    if (table) std::cout << solver::SolveTableHeader() << "\n";
     for (size_t n = 0; n < files.size(); ++n) {
         const std::string& file = files[n];
         game::LevelFile level;
         try {
-            level = tools::ReadLevelFile(file);
+            level = solver::ReadLevelFile(file);
         } catch (const engine::ContentError& e) {
             allSolvable = false;
             if (table)
                 std::cout << "| " << n + 1 << " | " << file << " | unreadable: " << e.what()
                           << " | | | | | | | |\n";
             else
-                std::cout << tools::SolveErrorLine(file, e.what()) << "\n";
+                std::cout << solver::SolveErrorLine(file, e.what()) << "\n";
             continue;
         }
         const auto begin = std::chrono::steady_clock::now();
-        const tools::SolveResult result = tools::Solve(level, limits);
+        const solver::SolveResult result = solver::Solve(level, limits);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
                 .count();
         if (!result.solvable || result.limitHit) allSolvable = false;
         if (table)
-            std::cout << tools::SolveTableRow(static_cast<int>(n + 1), file, level, result) << "\n";
+            std::cout << solver::SolveTableRow(static_cast<int>(n + 1), file, level, result) << "\n";
         else
-            std::cout << tools::SolveReportLine(file, level, result, timed ? ms : -1.0) << "\n";
+            std::cout << solver::SolveReportLine(file, level, result, timed ? ms : -1.0) << "\n";
         std::cout.flush();
     }
     return allSolvable ? 0 : 1;

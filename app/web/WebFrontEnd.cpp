@@ -20,8 +20,7 @@
 #include "engine/io/Resources.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIDrawList.h"
-#include "game/core/GameManager.h"
-#include "game/movement/InputManager.h"
+#include "game/core/GameStatus.h"
 #include "render/Renderer.h"
 
 namespace app {
@@ -39,30 +38,6 @@ constexpr double kFrameSlackMs = 4.0;
 constexpr long long kStatusEvery = 10;
 
 WebFrontEnd* g_instance = nullptr;
-
-const char* stateName(game::GameState s) {
-    switch (s) {
-        case game::GameState::SplashScreen:
-            return "SplashScreen";
-        case game::GameState::Settings:
-            return "Settings";
-        case game::GameState::PreGameplay:
-            return "PreGameplay";
-        case game::GameState::Gameplay:
-            return "Gameplay";
-        case game::GameState::PostGameplay:
-            return "PostGameplay";
-        case game::GameState::Pause:
-            return "Pause";
-        case game::GameState::Menu:
-            return "Menu";
-        case game::GameState::GameOverWin:
-            return "GameOverWin";
-        case game::GameState::GameOverLose:
-            return "GameOverLose";
-    }
-    return "?";
-}
 
 }  // namespace
 
@@ -356,15 +331,14 @@ void WebFrontEnd::BackNavigation() {
 }
 
 void WebFrontEnd::followGameState() {
-    game::GameManager* gm = game::GameManager::instance();
-    const bool atMenu = gm && gm->GameState() == game::GameState::Menu;
+    const bool atMenu = game::GameStatus::Of(session_->scene()).state == game::GameState::Menu;
     if (static_cast<int>(atMenu) != atMenu_) {
         atMenu_ = atMenu;
         page::AtMenu(atMenu);
     }
     // On the menu there is nothing to go back to in the game, so the back navigation is left to
     // the browser and leaves the page. Anywhere else it steps back through the game's panels.
-    const bool inGame = gm && !atMenu;
+    const bool inGame = !atMenu;
     if (inGame && !backArmed_) {
         page::ArmBackNavigation();
         backArmed_ = true;
@@ -373,14 +347,11 @@ void WebFrontEnd::followGameState() {
 
 void WebFrontEnd::publishStatus(bool force) {
     engine::Scene& scene = session_->scene();
-    game::GameManager* gm = game::GameManager::instance();
-    engine::GameObject* reader = scene.Find("InputReader");
-    auto* swipes = reader ? reader->GetComponent<game::InputManager>() : nullptr;
-    const bool readsSwipe = swipes && swipes->ReadsPointer() && !swipes->swipeWaiting();
+    const game::GameStatus game = game::GameStatus::Of(scene);
     // What a watcher waits for goes out the frame it changes; the rest now and then.
-    const std::string key = std::to_string(gm ? static_cast<int>(gm->GameState()) : -1) + " " +
-                            std::to_string(gm ? gm->Progress.Level : -1) + " " +
-                            (readsSwipe ? "1 " : "0 ") + (paused_ ? "1 " : "0 ") +
+    const std::string key = std::to_string(static_cast<int>(game.state)) + " " +
+                            std::to_string(game.level) + " " +
+                            (game.readsSwipe ? "1 " : "0 ") + (paused_ ? "1 " : "0 ") +
                             std::to_string(pointerDowns_) + " " + std::to_string(pointerUps_) +
                             " " + std::to_string(backKeysFed_);
     if (!force && key == lastStatusKey_ && frames_ % kStatusEvery != 0) return;
@@ -395,12 +366,12 @@ void WebFrontEnd::publishStatus(bool force) {
         {"frames", frames_},
         {"canvas", {width_, height_}},
         {"paused", paused_},
-        {"state", gm ? stateName(gm->GameState()) : ""},
-        {"level", gm ? gm->Progress.Level : -1},
+        {"state", game::ToString(game.state)},
+        {"level", game.level},
         // Texts on screen (more than half visible), in drawing order.
         {"texts", texts},
         // The game takes a swipe now: in play, the character standing still.
-        {"readsSwipe", readsSwipe},
+        {"readsSwipe", game.readsSwipe},
         {"pointer",
          {{"downs", pointerDowns_},
           {"ups", pointerUps_},

@@ -32,7 +32,8 @@ class PhysicsWorld;
 ///  8. end-of-frame routines, then destructions they asked for; input flags cleared.
 ///
 /// The newest scene still alive is the active one; the static look-ups (GameObject::Find...,
-/// Time, Instantiate) go to it.
+/// Time, Instantiate) go to it. Components ask their own scene (Component::scene()), which is the
+/// right one however many scenes are alive.
 class Scene {
 public:
     explicit Scene(std::string name = "Main");

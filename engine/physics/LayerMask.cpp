@@ -8,20 +8,7 @@ namespace engine {
 
 namespace {
 std::array<std::string, 32>& names() {
-    static std::array<std::string, 32> table = [] {
-        std::array<std::string, 32> t;
-        t[0] = "Default";
-        t[1] = "TransparentFX";
-        t[2] = "Ignore Raycast";
-        t[4] = "Water";
-        t[5] = "UI";
-        t[6] = "Ground";
-        t[7] = "Wall";
-        t[8] = "Player";
-        t[9] = "Obstacle";
-        t[10] = "BordersOfMap";
-        return t;
-    }();
+    static std::array<std::string, 32> table;
     return table;
 }
 }  // namespace

@@ -6,9 +6,8 @@
 
 namespace engine {
 
-/// The 32 physics layers and their names. The project's layer settings are preset: "Default" 0,
-/// "TransparentFX" 1, "Ignore Raycast" 2, "Water" 4, "UI" 5, "Ground" 6, "Wall" 7, "Player" 8,
-/// "Obstacle" 9, "BordersOfMap" 10; the others are unnamed until set.
+/// The 32 physics layers and their names. Every layer is unnamed until the game names it
+/// (SetLayerName); a name not set builds no mask.
 struct LayerMask {
     static constexpr int kAll = ~0;
     /// Bit mask of the named layers; unknown names add nothing.

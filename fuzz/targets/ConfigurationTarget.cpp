@@ -96,13 +96,13 @@ void Configuration(const std::uint8_t* data, std::size_t size) {
     readAs<game::AssetsConfiguration>(asset);
     readAs<game::EditorConfiguration>(asset);
 
-    // The level list builds its level templates in the active scene.
+    // The level list builds its level templates in the scene it is given.
     engine::Scene scene("Fuzz");
     if (auto levels = readAs<game::LevelsConfiguration>(asset)) {
         Require(levels->AllLevels.size() == levels->levelFiles.size(),
                 "a level list with as many templates as files");
         for (size_t i = 0; i < levels->AllLevels.size(); ++i) {
-            const engine::GameObject* level = levels->Level(i);
+            const engine::GameObject* level = levels->Level(scene, i);
             Require(level && level->isTemplate(), "a level list entry without its template");
         }
         Require(scene.objectCount() == 0, "reading the level list made live objects");

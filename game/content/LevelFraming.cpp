@@ -2,11 +2,12 @@
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
+#include "game/core/ObjectNames.h"
 
 namespace game {
 
 void LevelFraming::Awake() {
-    if (engine::GameObject* vcam = engine::Scene::active().Find("SK vcam1"))
+    if (engine::GameObject* vcam = scene()->Find(ObjectNames::CAMERA_RIG))
         if (auto* rig = vcam->GetComponent<engine::VirtualCamera>()) rig->framedSize = size;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelsConfiguration.h"
+#include "game/core/ObjectNames.h"
 #include "game/gui/GUIEventSystemLock.h"
 #include "game/gui/GUILoseController.h"
 #include "game/gui/GUIManager.h"
@@ -197,9 +198,10 @@ GUIPanel* BuildGameplay(Builder& b, GameObject* parent) {
     // The number of the level being played, counted from 1, and the hint on the first level.
     const Ref<Text> levelText(level);
     const Ref<GameObject> hintGo(hint);
-    panel->PreShowEvent.AddListener([levelText, hintGo] {
-        const GameManager* gm = GameManager::instance();
-        const LevelsConfiguration* levels = LevelsConfiguration::instance();
+    engine::Scene* scene = &b.scene;  // the panel and its listeners die with it
+    panel->PreShowEvent.AddListener([scene, levelText, hintGo] {
+        const GameManager* gm = GameManager::instance(*scene);
+        const LevelsConfiguration* levels = LevelsConfiguration::instance(*scene);
         const long long count = levels ? static_cast<long long>(levels->AllLevels.size()) : 0;
         long long index = gm->Progress.Level;
         if (count > 0) index %= count;  // what LoadLevel plays
@@ -295,7 +297,7 @@ void BuildMainCanvas(engine::Scene& scene) {
     Builder b{scene};
     // Built switched off and switched on at the end, so that every component is created with the
     // whole canvas in place, in hierarchy order.
-    GameObject* canvas = scene.CreateGameObject("Canvas");
+    GameObject* canvas = scene.CreateGameObject(ObjectNames::CANVAS);
     canvas->SetActive(false);
     canvas->AddComponent<engine::Canvas>()->referenceResolution = {1080.0f, 1920.0f};
     canvas->AddComponent<engine::EventSystem>();

@@ -8,6 +8,8 @@
 #include "game/content/MainCanvas.h"
 #include "game/analytics/GameAnalyticsManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/Layers.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/Tags.h"
 #include "game/movement/FollowGO.h"
 #include "game/movement/LockCameraSkyrig.h"
@@ -53,7 +55,8 @@ void addConfetti(engine::Scene& scene, GameObject* camera) {
 }  // namespace
 
 void BuildMainScene(engine::Scene& scene) {
-    GameObject* vcamObject = scene.CreateGameObject("SK vcam1");
+    Layers::Register();
+    GameObject* vcamObject = scene.CreateGameObject(ObjectNames::CAMERA_RIG);
     auto* vcam = vcamObject->AddComponent<engine::VirtualCamera>();
     vcam->followOffset = {0, 45, 0};
     vcam->damping = {0.8f, 0.8f, 0.8f};

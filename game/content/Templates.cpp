@@ -81,10 +81,8 @@ engine::ParticleSystem* addParticles(GameObject* go) {
     return go->AddComponent<engine::ParticleSystem>();
 }
 
-void buildAll(Templates& t, engine::Scene& scene) {
-    const Palette& palette = Palette::Get();
-
-    // Effects first: the bricks refer to them.
+// The particle effects: a brick laid, a brick hitting, a splash in the water.
+void buildEffects(Templates& t, engine::Scene& scene) {
     {
         GameObject* e = effect(scene, "BrickPuff");
         auto* ps = addParticles(e);
@@ -132,46 +130,52 @@ void buildAll(Templates& t, engine::Scene& scene) {
         ps->colors = {Color::Hex(0xd9f3ff, 0.9f), Color::Hex(0x8fd3f4, 0.9f)};
         t.fountain = e->transform().parent()->gameObject();
     }
+}
 
-    {
-        GameObject* b = scene.CreateTemplate("TowerBrick");
-        addMesh(b, engine::MeshKind::Brick, palette.towerBrick);
-        // Half height once scaled; only the bottom brick reaches down to the wall bricks. The
-        // trigger picks bricks up; the slightly narrower solid block lets a collapsing tower
-        // tumble onto the floor instead of sinking through it.
-        addBox(b, {0, 0.5f, 0}, {1, 1, 1}, true);
-        addBox(b, {0, 0.5f, 0}, {0.98f, 1, 0.98f}, false);
-        auto* rb = b->AddComponent<engine::Rigidbody>();
-        rb->SetIsKinematic(true);
-        addBrickStates(b);
-        b->AddComponent<FollowTopBrickIfCollected>()->hitPrefab = t.hitEffect;
-        b->AddComponent<CollectBricksToTower>();
-        t.towerBrick = b;
-    }
+void buildTowerBrick(Templates& t, engine::Scene& scene, const Palette& palette) {
+    GameObject* b = scene.CreateTemplate("TowerBrick");
+    addMesh(b, engine::MeshKind::Brick, palette.towerBrick);
+    // Half height once scaled; only the bottom brick reaches down to the wall bricks. A
+    // trigger while the tower stands (it picks bricks up and never shoves the character
+    // riding on top); the switch-over of its container makes it solid when the tower falls.
+    addBox(b, {0, 0.5f, 0}, {1, 1, 1}, true);
+    auto* rb = b->AddComponent<engine::Rigidbody>();
+    rb->SetIsKinematic(true);
+    addBrickStates(b);
+    b->AddComponent<FollowTopBrickIfCollected>()->hitPrefab = t.hitEffect;
+    b->AddComponent<CollectBricksToTower>();
+    t.towerBrick = b;
+}
+
+void buildBall(Templates& t, engine::Scene& scene, const Palette& palette) {
+    GameObject* ball = scene.CreateTemplate("Ball");
+    ball->tag = Tags::CLONE_BALL;
+    auto* mesh = addMesh(ball, engine::MeshKind::Sphere, palette.balls.front());
+    mesh->scale = {0.5f, 0.5f, 0.5f};
+    auto* sphere = ball->AddComponent<engine::SphereCollider>();
+    sphere->SetRadius(0.25f);
+    sphere->SetIsTrigger(true);
+    auto* rb = ball->AddComponent<engine::Rigidbody>();
+    rb->SetIsKinematic(true);
+    rb->SetMass(0.2f);
+    ball->AddComponent<CloneOnCollision>();
+    ball->AddComponent<ChooseRandomColor>()->materials = palette.balls;
+    t.ball = ball;
+}
+
+void buildAll(Templates& t, engine::Scene& scene) {
+    const Palette& palette = Palette::Get();
+    buildEffects(t, scene);  // first: the bricks refer to them
+    buildTowerBrick(t, scene, palette);
     t.wallBrick = makeWallBrick(scene, nullptr, t.hitEffect, palette.wallBrick);
-    {
-        GameObject* ball = scene.CreateTemplate("Ball");
-        ball->tag = Tags::CLONE_BALL;
-        auto* mesh = addMesh(ball, engine::MeshKind::Sphere, palette.balls.front());
-        mesh->scale = {0.5f, 0.5f, 0.5f};
-        auto* sphere = ball->AddComponent<engine::SphereCollider>();
-        sphere->SetRadius(0.25f);
-        sphere->SetIsTrigger(true);
-        auto* rb = ball->AddComponent<engine::Rigidbody>();
-        rb->SetIsKinematic(true);
-        rb->SetMass(0.2f);
-        ball->AddComponent<CloneOnCollision>();
-        ball->AddComponent<ChooseRandomColor>()->materials = palette.balls;
-        t.ball = ball;
-    }
+    buildBall(t, scene, palette);
 }
 
 }  // namespace
 
-const Templates& Templates::Get() {
+const Templates& Templates::Get(engine::Scene& scene) {
     static Templates cached;
     static engine::Scene* owner = nullptr;
-    engine::Scene& scene = engine::Scene::active();
     if (owner != &scene || !cached.towerBrick) {
         cached = Templates{};
         buildAll(cached, scene);
@@ -181,11 +185,11 @@ const Templates& Templates::Get() {
 }
 
 GameObject* Templates::BuildWallPiece(engine::Scene& scene, engine::Transform* parent) {
-    return makeWallBrick(scene, parent, Get().hitEffect, Palette::Get().preLaidWall);
+    return makeWallBrick(scene, parent, Get(scene).hitEffect, Palette::Get().preLaidWall);
 }
 
 GameObject* Templates::BuildCharacter(engine::Scene& scene, engine::Transform* parent, int bricks) {
-    const Templates& t = Get();
+    const Templates& t = Get(scene);
     GameObject* c = scene.CreateTemplate("Stickman", parent);
     c->tag = Tags::PLAYER;
     c->layer = Layers::PLAYER_INT;

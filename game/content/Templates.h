@@ -14,8 +14,8 @@ struct Templates {
     engine::Ref<engine::GameObject> hitEffect;
     engine::Ref<engine::GameObject> fountain;
 
-    /// The templates of the active scene, built on first use.
-    static const Templates& Get();
+    /// The templates of `scene`, built on first use.
+    static const Templates& Get(engine::Scene& scene);
     /// Builds the character (tag "Player") under `parent` in a level template.
     static engine::GameObject* BuildCharacter(engine::Scene& scene, engine::Transform* parent,
                                               int bricks);

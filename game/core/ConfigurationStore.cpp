@@ -8,14 +8,15 @@ namespace game {
 
 ConfigurationStore::~ConfigurationStore() = default;
 
-ConfigurationStore& ConfigurationStore::ForActiveScene() {
-    static engine::Ref<ConfigurationStore> current;
-    engine::Scene& scene = engine::Scene::active();
-    if (!current || current->scene() != &scene) {
-        engine::GameObject* holder = scene.CreateTemplate("ConfigurationAssets");
-        current = engine::Ref<ConfigurationStore>(holder->AddComponent<ConfigurationStore>());
-    }
-    return *current;
+ConfigurationStore& ConfigurationStore::Of(engine::Scene& scene) {
+    // A store dies with its scene; the handles of dead ones are dropped before any is compared.
+    static std::vector<engine::Ref<ConfigurationStore>> stores;
+    std::erase_if(stores, [](const engine::Ref<ConfigurationStore>& s) { return !s; });
+    for (const engine::Ref<ConfigurationStore>& s : stores)
+        if (s->scene() == &scene) return *s;
+    engine::GameObject* holder = scene.CreateTemplate("ConfigurationAssets");
+    stores.emplace_back(holder->AddComponent<ConfigurationStore>());
+    return *stores.back();
 }
 
 void ConfigurationStore::keep(std::unique_ptr<Configuration> asset) {

@@ -19,8 +19,8 @@ public:
     ConfigurationStore(const ConfigurationStore& o) : engine::Behaviour<ConfigurationStore>(o) {}
     ~ConfigurationStore() override;
 
-    /// The store of the active scene, created on first use.
-    static ConfigurationStore& ForActiveScene();
+    /// The store of `scene`, created on first use.
+    static ConfigurationStore& Of(engine::Scene& scene);
 
     /// Takes ownership and returns the asset.
     template <class T>

@@ -7,6 +7,7 @@
 #include "engine/core/Errors.h"
 #include "engine/io/Application.h"
 #include "engine/io/Log.h"
+#include "engine/io/Trace.h"
 #include "game/analytics/PublisherAnalytics.h"
 #include "game/core/DateTime.h"
 #include "game/core/GUIConfiguration.h"
@@ -34,16 +35,16 @@ void increment(std::int32_t& counter) {
 }  // namespace
 
 void GameManager::Awake() {
-    if (instance() != this) {
+    if (instance(*scene()) != this) {
         // The scene holds one manager; a second one must not read, save or build levels.
         duplicate_ = true;
         scene()->Destroy(gameObject());
         return;
     }
     // Every reader of these assumes they exist: refuse a game without them now, not mid-level.
-    requireAsset(GameplayConfiguration::instance() != nullptr, "GameplayConfiguration");
-    requireAsset(GUIConfiguration::instance() != nullptr, "GUIConfiguration");
-    requireAsset(LevelsConfiguration::instance() != nullptr, "LevelsConfiguration");
+    requireAsset(GameplayConfiguration::instance(*scene()) != nullptr, "GameplayConfiguration");
+    requireAsset(GUIConfiguration::instance(*scene()) != nullptr, "GUIConfiguration");
+    requireAsset(LevelsConfiguration::instance(*scene()) != nullptr, "LevelsConfiguration");
 
     Progress = PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
     Progress.FillData();
@@ -64,6 +65,9 @@ void GameManager::SetGameState(game::GameState value) {
     messenger.Broadcast<game::GameState, game::GameState>(Message::PreGameStateChange, value,
                                                           _previousGameState);
     _gameState = value;
+    if (engine::Trace::enabled())
+        engine::Trace::Event("state",
+                             {{"from", ToString(_previousGameState)}, {"to", ToString(value)}});
     messenger.Broadcast<game::GameState, game::GameState>(Message::PostGameStateChange, value,
                                                           _previousGameState);
 }
@@ -108,7 +112,7 @@ engine::Routine GameManager::GoToMenuCoroutine() {
 void GameManager::LoadLevel() {
     PublisherAnalytics::Get().LevelStarted(std::to_string(Progress.Level));
 
-    LevelsConfiguration* levels = LevelsConfiguration::instance();
+    LevelsConfiguration* levels = LevelsConfiguration::instance(*scene());
     requireAsset(levels != nullptr, "LevelsConfiguration");
     const std::string source =
         levels->assetPath.empty() ? "LevelsConfiguration" : levels->assetPath;
@@ -117,7 +121,7 @@ void GameManager::LoadLevel() {
         throw engine::ContentError(source + ": \"AllLevels\" lists no level; the game needs one");
     std::int64_t index = Progress.Level % count;
     if (index < 0) index += count;
-    engine::GameObject* level = levels->Level(static_cast<size_t>(index));
+    engine::GameObject* level = levels->Level(*scene(), static_cast<size_t>(index));
     if (!level)
         throw engine::ContentError(source + ": \"AllLevels\" entry " + std::to_string(index) +
                                    " holds no level template");

@@ -17,4 +17,28 @@ enum class GameState : std::int32_t {
     GameOverLose = 8,
 };
 
+inline const char* ToString(GameState s) {
+    switch (s) {
+        case GameState::SplashScreen:
+            return "SplashScreen";
+        case GameState::Settings:
+            return "Settings";
+        case GameState::PreGameplay:
+            return "PreGameplay";
+        case GameState::Gameplay:
+            return "Gameplay";
+        case GameState::PostGameplay:
+            return "PostGameplay";
+        case GameState::Pause:
+            return "Pause";
+        case GameState::Menu:
+            return "Menu";
+        case GameState::GameOverWin:
+            return "GameOverWin";
+        case GameState::GameOverLose:
+            return "GameOverLose";
+    }
+    return "?";
+}
+
 }  // namespace game

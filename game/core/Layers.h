@@ -3,7 +3,8 @@
 namespace game {
 
 /// Physics layers: names build ray-cast masks, numbers are what objects carry. Both forms must
-/// name the same layer (the engine's layer table presets them).
+/// name the same layer: Register() writes these names into the engine's layer table, which
+/// presets none.
 struct Layers {
     static constexpr const char* DEFAULT = "Default";
     static constexpr int DEFAULT_INT = 0;
@@ -28,6 +29,10 @@ struct Layers {
     /// The ring around the map: touching it while airborne loses the level.
     static constexpr const char* BORDERS_OF_MAP = "BordersOfMap";
     static constexpr int BORDERS_OF_MAP_INT = 10;
+
+    /// Names the layers above in the engine's table. BuildMainScene, the game's start, calls it;
+    /// calling it again changes nothing.
+    static void Register();
 };
 
 }  // namespace game

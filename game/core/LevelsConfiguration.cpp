@@ -7,7 +7,12 @@
 namespace game {
 
 void LevelsConfiguration::Read(const nlohmann::json& data, const std::string& file) {
+    // The game plays entry Level modulo the count: without a level it has nothing to play.
+    if (!data.contains("AllLevels"))
+        throw engine::ContentError(file + ": needs \"AllLevels\", the list of the level files");
     ReadField(data, file, "AllLevels", levelFiles);
+    if (levelFiles.empty())
+        throw engine::ContentError(file + ": \"AllLevels\" lists no level; the game needs one");
     AllLevels.assign(levelFiles.size(), {});
     unbuilt_.clear();
     for (size_t i = 0; i < levelFiles.size(); ++i) {
@@ -22,11 +27,11 @@ void LevelsConfiguration::Read(const nlohmann::json& data, const std::string& fi
     }
 }
 
-engine::GameObject* LevelsConfiguration::Level(size_t i) {
+engine::GameObject* LevelsConfiguration::Level(engine::Scene& scene, size_t i) {
     if (i >= AllLevels.size()) return nullptr;
     if (!AllLevels[i] && i < unbuilt_.size() && unbuilt_[i]) {
         AllLevels[i] = engine::Ref<engine::GameObject>(
-            BuildLevelTemplate(engine::Scene::active(), *unbuilt_[i]));
+            BuildLevelTemplate(scene, *unbuilt_[i]));
         unbuilt_[i].reset();
     }
     return AllLevels[i].get();

@@ -22,9 +22,9 @@ public:
     /// The level files the templates are built from, in the same order (asset paths).
     std::vector<std::string> levelFiles;
 
-    /// The template of entry `i`, built from its level file on first use; null when the entry
-    /// holds none.
-    engine::GameObject* Level(size_t i);
+    /// The template of entry `i`, built in `scene` (the one that loaded the asset) from its level
+    /// file on first use; null when the entry holds none.
+    engine::GameObject* Level(engine::Scene& scene, size_t i);
 
 protected:
     void Read(const nlohmann::json& data, const std::string& file) override;

@@ -23,7 +23,7 @@ void GUICanvasGroupAnimator::OpenPanel(bool independentTimer) {
     const engine::Ref<GUICanvasGroupAnimator> self(this);
     scene()->tweens().Float(
         *cg, [cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 1.0f,
-        GuiSettings().showPopupTime, {.ignoreTimeScale = independentTimer, .onComplete = [self] {
+        GuiSettings(*scene()).showPopupTime, {.ignoreTimeScale = independentTimer, .onComplete = [self] {
                                           if (GUICanvasGroupAnimator* a = self.get())
                                               a->PanelVisible();
                                       }});
@@ -37,7 +37,7 @@ void GUICanvasGroupAnimator::ClosePanel() {
     const engine::Ref<GUICanvasGroupAnimator> self(this);
     scene()->tweens().Float(
         *cg, [cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 0.0f,
-        GuiSettings().hidePopusTime, {.onComplete = [self] {
+        GuiSettings(*scene()).hidePopusTime, {.onComplete = [self] {
             if (GUICanvasGroupAnimator* a = self.get()) a->PanelInvisible();
         }});
 }

@@ -5,7 +5,7 @@
 namespace game {
 
 void GUILoseController::UI_OnRestartClick() {
-    GameManager* gm = GameManager::instance();
+    GameManager* gm = GameManager::instance(*scene());
     gm->StartCoroutine(gm->StartLevelCoroutine());
 }
 

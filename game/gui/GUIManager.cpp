@@ -124,7 +124,7 @@ void GUIManager::ButtonOnClick() {
 void GUIManager::OnGUIChangeVisibility() {
     engine::CanvasGroup* cg = GetComponent<engine::CanvasGroup>();
     if (!cg) cg = gameObject()->AddComponent<engine::CanvasGroup>();
-    cg->alpha = GuiSettings().GuiVisible ? 1.0f : 0.0f;
+    cg->alpha = GuiSettings(*scene()).GuiVisible ? 1.0f : 0.0f;
 }
 
 }  // namespace game

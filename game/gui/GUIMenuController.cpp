@@ -5,7 +5,7 @@
 namespace game {
 
 void GUIMenuController::UI_OnTapToStart() {
-    GameManager* gm = GameManager::instance();
+    GameManager* gm = GameManager::instance(*scene());
     gm->StartCoroutine(gm->StartLevelCoroutine());
 }
 

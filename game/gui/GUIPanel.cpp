@@ -55,7 +55,7 @@ void GUIPanel::ShowPanel() {
     // Input comes back after the screen time in real time, for pop-ups too, and also when the
     // game is paused with a time scale of 0.
     const engine::Ref<GUIPanel> self(this);
-    scene()->tweens().DelayedCall(*this, GuiSettings().showScreenTime,
+    scene()->tweens().DelayedCall(*this, GuiSettings(*scene()).showScreenTime,
                                   {.ignoreTimeScale = true, .onComplete = [self] {
                                        if (GUIPanel* p = self.get(); p && p->switchInteractable)
                                            p->ChangeInteractable(true);
@@ -68,7 +68,7 @@ void GUIPanel::ShowPanel() {
 void GUIPanel::FadeIn() {
     engine::CanvasGroup* cg = viewCG.get();
     if (!cg) return;
-    const GUIConfiguration& cfg = GuiSettings();
+    const GUIConfiguration& cfg = GuiSettings(*scene());
     const float duration = panelType == PanelType::Screen ? cfg.showScreenTime : cfg.showPopupTime;
     const engine::Ref<GUIPanel> self(this);
     scene()->tweens().Float(
@@ -97,7 +97,7 @@ void GUIPanel::HidePanel() {
 void GUIPanel::FadeOut() {
     engine::CanvasGroup* cg = viewCG.get();
     if (!cg) return;
-    const GUIConfiguration& cfg = GuiSettings();
+    const GUIConfiguration& cfg = GuiSettings(*scene());
     const float duration = panelType == PanelType::Screen ? cfg.hideScreenTime : cfg.hidePopusTime;
     const engine::Ref<GUIPanel> self(this);
     scene()->tweens().Float(
@@ -138,7 +138,7 @@ void GUIPanel::ChangeVisibilty(bool setVisible) {
     }
     scene()->tweens().Float(
         *cg, [cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, setVisible ? 1.0f : 0.0f,
-        GuiSettings().hidePopusTime);
+        GuiSettings(*scene()).hidePopusTime);
 }
 
 void GUIPanel::ChangeInteractableOffForTime() {

@@ -16,7 +16,7 @@ void GUISystem::Awake() {
     }
     instance = engine::Ref<GUISystem>(this);
     panelHistory = {};
-    physicalBackButtonEnable = GuiSettings().physicalBackButtonEnable;
+    physicalBackButtonEnable = GuiSettings(*scene()).physicalBackButtonEnable;
 }
 
 void GUISystem::RemapReferences(const engine::ObjectRemap& remap) {

@@ -18,10 +18,10 @@ void GUIWinController::RemapReferences(const engine::ObjectRemap& remap) {
 }
 
 void GUIWinController::UI_OnPreShowEvent() {
-    GameManager* gm = GameManager::instance();
+    GameManager* gm = GameManager::instance(*scene());
     // The manager has already counted the win, so Level is the won level counted from 1.
     if (engine::Text* t = LevelText.get()) t->text = "Level " + std::to_string(gm->Progress.Level);
-    const LevelsConfiguration* levels = LevelsConfiguration::instance();
+    const LevelsConfiguration* levels = LevelsConfiguration::instance(*scene());
     const auto count = levels ? static_cast<long long>(levels->AllLevels.size()) : 0;
     // The list starts over after its last level; the record keeps 0 until its next save.
     if (gm->Progress.Level >= count) gm->Progress.Level = 0;
@@ -35,7 +35,7 @@ void GUIWinController::UI_OnPreShowEvent() {
 }
 
 void GUIWinController::UI_OnGreatClick() {
-    GameManager* gm = GameManager::instance();
+    GameManager* gm = GameManager::instance(*scene());
     gm->StartCoroutine(gm->StartLevelCoroutine());
 }
 

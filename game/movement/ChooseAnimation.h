@@ -5,7 +5,8 @@
 
 namespace game {
 
-/// The one place through which the game changes the character's animation.
+/// The one place through which the game changes the character's animation. The renderer poses the
+/// character by these state names (render/StickFigurePose.h; a test ties the two).
 class ChooseAnimation final : public engine::Behaviour<ChooseAnimation> {
 public:
     static constexpr const char* kIdle = "metarig|Idle";

@@ -6,7 +6,7 @@
 namespace game {
 
 void FollowGO::FindPlayerOnScene() {
-    engine::GameObject* player = engine::Scene::active().FindWithTag("Player");
+    engine::GameObject* player = scene()->FindWithTag("Player");
     followGO = engine::Ref<engine::GameObject>(player);
     if (engine::VirtualCamera* vcam = skyrigCamera.get()) vcam->SetFollow(player);
 }

@@ -24,7 +24,7 @@ bool InputManager::Approximately(float a, float b) {
 }
 
 void InputManager::Awake() {
-    player = engine::Scene::active().FindWithTag(Tags::PLAYER);
+    player = scene()->FindWithTag(Tags::PLAYER);
     if (engine::GameObject* p = player.get()) {
         stopBall = p->GetComponent<StopBallOnObstacle>();
         brickManager = p->GetComponent<TowerOfBricksManager>();
@@ -36,11 +36,11 @@ bool InputManager::ReadsPointer() const {
     TowerOfBricksManager* tower = brickManager.get();
     engine::GameObject* bottom = tower ? tower->Bottom() : nullptr;
     if (!move || !bottom) return false;
-    const float d = GameplayConfiguration::instance()->distanceBetweenTopAndBottomToReadMove;
+    const float d = GameplayConfiguration::instance(*scene())->distanceBetweenTopAndBottomToReadMove;
     const Vector3 t = move->positionToMove;
     return bottom->transform().position().x - t.x < d &&
            bottom->transform().position().z - t.z < d &&
-           GameManager::instance()->GameState() == GameState::Gameplay && !moveInQueue;
+           GameManager::instance(*scene())->GameState() == GameState::Gameplay && !moveInQueue;
 }
 
 void InputManager::Update() {
@@ -50,10 +50,10 @@ void InputManager::Update() {
     engine::GameObject* bottom = tower->Bottom();
     if (!bottom) {
         // Every brick has been laid and the loop is not closed: nothing is left to build with.
-        if (!move->closingWall && tower->size() == 0) GameManager::instance()->OnLevelLose();
+        if (!move->closingWall && tower->size() == 0) GameManager::instance(*scene())->OnLevelLose();
         return;
     }
-    const engine::Input& input = engine::Scene::active().input();
+    const engine::Input& input = scene()->input();
     const Vector3 t = move->positionToMove;
     auto b = [&] { return bottom->transform().position(); };
 

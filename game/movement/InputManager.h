@@ -23,7 +23,6 @@ public:
 
     /// True when this frame's pointer would be read (the headless runner feeds swipes then).
     bool ReadsPointer() const;
-    bool swipeWaiting() const { return moveInQueue; }
 
     /// The approximate equality of floats used by the swipe reader.
     static bool Approximately(float a, float b);

@@ -1,3 +1,4 @@
+#include "game/core/ObjectNames.h"
 #include "game/movement/StopBallOnObstacle.h"
 
 #include <cmath>
@@ -26,7 +27,7 @@ nlohmann::json point(const Vector3& v) { return {v.x, v.y, v.z}; }
 
 void StopBallOnObstacle::Awake() {
     brickManager = GetComponent<TowerOfBricksManager>();
-    wallParent = engine::Scene::active().Find("KolekcjaMuru");
+    wallParent = scene()->Find(ObjectNames::WALL_CONTAINER);
 }
 
 Vector3 StopBallOnObstacle::bottom() const {
@@ -215,14 +216,14 @@ engine::Routine StopBallOnObstacle::InstantiateWall(std::vector<Vector3> cells) 
             LayBrick(cells[i]);
             ++i;
         } else if (brickCounter == 0) {
-            GameManager::instance()->OnLevelLose();
+            GameManager::instance(*scene())->OnLevelLose();
         }
-        co_await engine::WaitForSeconds{GameplayConfiguration::instance()->delayBetweenNextWallBricks};
+        co_await engine::WaitForSeconds{GameplayConfiguration::instance(*scene())->delayBetweenNextWallBricks};
     }
 }
 
 void StopBallOnObstacle::LayBrick(const Vector3& cell) {
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     engine::GameObject* parent = wallParent.get();
     engine::GameObject* brick = scene.Instantiate(*brickToSpawn, cell, engine::Quaternion::identity(),
                                                   parent ? &parent->transform() : nullptr);
@@ -262,7 +263,7 @@ void StopBallOnObstacle::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject) return;
     if (collision.gameObject->layer == Layers::GROUND_INT) isGrounded = true;
     if (collision.gameObject->layer == Layers::BORDERS_OF_MAP_INT && !isGrounded)
-        GameManager::instance()->OnLevelLose();
+        GameManager::instance(*scene())->OnLevelLose();
 }
 
 void StopBallOnObstacle::OnCollisionExit(const engine::Collision& collision) {

@@ -1,3 +1,4 @@
+#include "game/core/ObjectNames.h"
 #include "game/outcome/CloneBalls.h"
 
 #include <algorithm>
@@ -16,8 +17,8 @@
 namespace game {
 
 void CloneBalls::Awake() {
-    engine::Scene& scene = engine::Scene::active();
-    wall = scene.Find("KolekcjaMuru");
+    engine::Scene& scene = *this->scene();
+    wall = scene.Find(ObjectNames::WALL_CONTAINER);
     if (engine::GameObject* p = scene.FindWithTag(Tags::PLAYER))
         playerAnimator = p->GetComponent<ChooseAnimation>();
 }
@@ -45,7 +46,7 @@ void CloneBalls::CalculateArea() {
     zSize = zmax - zmin;
     const engine::Vector3 here = transform()->position();
     transform()->SetPosition({(xmax + xmin) * 0.5f, here.y, (zmax + zmin) * 0.5f});
-    const float balls = (zSize * xSize) * static_cast<float>(GameplayConfiguration::instance()->ballsPerSquare);
+    const float balls = (zSize * xSize) * static_cast<float>(GameplayConfiguration::instance(*scene())->ballsPerSquare);
     howManyBallsCanBeSpawn = static_cast<int>(std::min(balls, static_cast<float>(kMaxBalls)));
     if (engine::Trace::enabled())
         engine::Trace::Event("area", {{"xSize", xSize}, {"zSize", zSize}, {"capacity", howManyBallsCanBeSpawn}});
@@ -58,7 +59,7 @@ void CloneBalls::ReleaseBall(engine::GameObject& ball) {
     engine::Ref<engine::Rigidbody> body(ball.GetComponent<engine::Rigidbody>());
     if (engine::Rigidbody* rb = body.get()) rb->SetIsKinematic(false);
     // Half a second of real time later the ball comes to rest where it is.
-    engine::Scene::active().tweens().DelayedCall(
+    ball.scene()->tweens().DelayedCall(
         ball, 0.5f, {.ignoreTimeScale = true, .onComplete = [body] {
                          if (engine::Rigidbody* rb = body.get()) {
                              rb->SetDrag(2000.0f);
@@ -75,7 +76,7 @@ engine::Routine CloneBalls::SpawnBall() {
         StopAllCoroutines();
         co_return;
     }
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     for (;;) {
         if (howManyBallsSpawned < howManyBallsCanBeSpawn) {
             engine::GameObject* ball = scene.Instantiate(*sphereToSpawn, transform()->position(),

@@ -1,3 +1,4 @@
+#include "game/core/ObjectNames.h"
 #include "game/outcome/CloneOnCollision.h"
 
 #include "engine/core/Scene.h"
@@ -9,7 +10,7 @@
 namespace game {
 
 void CloneOnCollision::Awake() {
-    if (engine::GameObject* spot = engine::Scene::active().FindWithTag(Tags::CLONE_SPOT))
+    if (engine::GameObject* spot = scene()->FindWithTag(Tags::CLONE_SPOT))
         cloneBalls = spot->GetComponent<CloneBalls>();
 }
 
@@ -23,13 +24,13 @@ void CloneOnCollision::OnCollisionEnter(const engine::Collision& collision) {
 
 engine::Routine CloneOnCollision::CloneBall() {
     co_await engine::WaitForSeconds{0.05f};
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     CloneBalls* spawner = cloneBalls.get();
     if (spawner) {
         engine::GameObject* copy = scene.Instantiate(*gameObject(), transform()->position(),
                                                      engine::Quaternion::identity(),
                                                      spawner->transform());
-        copy->name = "KulkaPoKolizji";
+        copy->name = ObjectNames::CLONED_BALL;
         CloneBalls::ReleaseBall(*copy);
         ++spawner->howManyBallsSpawned;
         if (engine::Trace::enabled())

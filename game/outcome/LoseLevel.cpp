@@ -1,3 +1,4 @@
+#include "game/core/ObjectNames.h"
 #include "game/outcome/LoseLevel.h"
 
 #include "engine/core/Scene.h"
@@ -15,9 +16,9 @@
 namespace game {
 
 void LoseLevel::Awake() {
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     player = scene.FindWithTag(Tags::PLAYER);
-    ceiling = scene.Find("Ceiling");
+    ceiling = scene.Find(ObjectNames::CEILING);
     if (engine::GameObject* p = player.get()) stopBall = p->GetComponent<StopBallOnObstacle>();
 }
 
@@ -36,7 +37,7 @@ void LoseLevel::OnTriggerEnter(engine::Collider& other) {
     }
     if (auto* change = entering->GetComponentInParent<ChangeWallTrigger>()) change->ChangeTrigger();
 
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     for (size_t i = 0; i < listOfTowerBricks->size(); ++i) {
         engine::GameObject* brick = (*listOfTowerBricks)[i].get();
         if (!brick) continue;
@@ -62,9 +63,9 @@ void LoseLevel::OnTriggerEnter(engine::Collider& other) {
 
 engine::Routine LoseLevel::LoseLevelDelay() {
     const int bricks = stopBall ? stopBall->brickCounter : 0;
-    co_await engine::WaitForSeconds{GameplayConfiguration::instance()->failScreenTime *
+    co_await engine::WaitForSeconds{GameplayConfiguration::instance(*scene())->failScreenTime *
                                     static_cast<float>(bricks)};
-    GameManager::instance()->OnLevelLose();
+    GameManager::instance(*scene())->OnLevelLose();
     StopAllCoroutines();
 }
 

@@ -1,3 +1,4 @@
+#include "game/core/ObjectNames.h"
 #include "game/outcome/SpawnFountain.h"
 
 #include "engine/core/Scene.h"
@@ -9,12 +10,12 @@
 namespace game {
 
 void SpawnFountain::Awake() {
-    if (engine::GameObject* tower = engine::Scene::active().Find("KolekcjaWiezy"))
+    if (engine::GameObject* tower = scene()->Find(ObjectNames::TOWER_CONTAINER))
         changeTrigger = tower->GetComponent<ChangeWallTrigger>();
 }
 
 void SpawnFountain::splash(engine::GameObject& at) {
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     if (fountainPrefab) {
         engine::GameObject* fountain = scene.Instantiate(
             *fountainPrefab, at.transform().position(), engine::Quaternion::Euler(90, 0, 0));

@@ -1,3 +1,4 @@
+#include "game/core/ObjectNames.h"
 #include "game/tower/CollectBricksToTower.h"
 
 #include "engine/anim/Animator.h"
@@ -12,13 +13,13 @@
 namespace game {
 
 void CollectBricksToTower::Awake() {
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     player = scene.FindWithTag(Tags::PLAYER);
     if (engine::GameObject* p = player.get()) {
         brickManager = p->GetComponent<TowerOfBricksManager>();
         stopBall = p->GetComponent<StopBallOnObstacle>();
     }
-    collectionTower = scene.Find("KolekcjaWiezy");
+    collectionTower = scene.Find(ObjectNames::TOWER_CONTAINER);
 }
 
 void CollectBricksToTower::OnTriggerEnter(engine::Collider& other) {

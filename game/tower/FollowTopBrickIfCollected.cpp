@@ -12,7 +12,7 @@ namespace game {
 using engine::Vector3;
 
 void FollowTopBrickIfCollected::Awake() {
-    player = engine::Scene::active().FindWithTag(Tags::PLAYER);
+    player = scene()->FindWithTag(Tags::PLAYER);
     if (engine::GameObject* p = player.get()) {
         brickManager = p->GetComponent<TowerOfBricksManager>();
         stopBall = p->GetComponent<StopBallOnObstacle>();
@@ -22,14 +22,14 @@ void FollowTopBrickIfCollected::Awake() {
 void FollowTopBrickIfCollected::startMove(const Vector3& to, float duration) {
     // A new order replaces whatever move the brick was still making, so two tweens never pull
     // the same brick towards different places.
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     scene.tweens().Kill(*gameObject());
     scene.tweens().Move(*transform(), to, duration);
 }
 
 void FollowTopBrickIfCollected::MoveBrickTower(Vector3 target, Direction directionMoving, float x,
                                                int index) {
-    const GameplayConfiguration& config = *GameplayConfiguration::instance();
+    const GameplayConfiguration& config = *GameplayConfiguration::instance(*scene());
     positionToMove = target;
     positionToMove.y = transform()->position().y;
     brickIndex = index;
@@ -89,13 +89,13 @@ void FollowTopBrickIfCollected::FixedUpdate() {
     if (BetterApproximate(p.x, positionToMoveFarther.x, 0.04f) &&
         BetterApproximate(p.z, positionToMoveFarther.z, 0.04f) && onlyOnce &&
         gap.sqrMagnitude() >= 9.9999994e-11f) {
-        const GameplayConfiguration& config = *GameplayConfiguration::instance();
+        const GameplayConfiguration& config = *GameplayConfiguration::instance(*scene());
         if (brickIndex == 0 && !move->cantMove) {
             if (engine::GameObject* pl = player.get())
                 if (auto* anim = pl->GetComponent<ChooseAnimation>())
                     anim->PlayAnimation(Animation::Stumbling);
             if (hitPrefab) {
-                engine::Scene& scene = engine::Scene::active();
+                engine::Scene& scene = *this->scene();
                 engine::GameObject* hit =
                     scene.Instantiate(*hitPrefab, p, engine::Quaternion::Euler(90, 0, 0));
                 hit->transform().SetLocalScale({3, 3, 3});

@@ -1,3 +1,4 @@
+#include "game/core/ObjectNames.h"
 #include "game/tower/TowerOfBricksManager.h"
 
 #include "engine/anim/Animator.h"
@@ -16,14 +17,14 @@ engine::GameObject* TowerOfBricksManager::Brick(int index) const {
 }
 
 void TowerOfBricksManager::Awake() {
-    engine::Scene& scene = engine::Scene::active();
+    engine::Scene& scene = *this->scene();
     stopBall = GetComponent<StopBallOnObstacle>();
     brickCounter = stopBall ? stopBall->brickCounter : 0;
 
     // The camera climbs higher for the later, larger levels.
-    if (engine::GameObject* vcamObject = scene.Find("SK vcam1"))
+    if (engine::GameObject* vcamObject = scene.Find(ObjectNames::CAMERA_RIG))
         if (auto* vcam = vcamObject->GetComponent<engine::VirtualCamera>())
-            vcam->followOffset = GameManager::instance()->Progress.Level < 19 ? Vector3{0, 45, 0}
+            vcam->followOffset = GameManager::instance(scene)->Progress.Level < 19 ? Vector3{0, 45, 0}
                                                                                : Vector3{0, 55, 0};
 
     listOfTowerBricks = std::make_shared<TowerList>();

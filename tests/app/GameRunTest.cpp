@@ -213,7 +213,8 @@ TEST(GameRun, BadLevelFilesAreRefusedByTheGameAndTheSolverWithoutAnAbortOrAHang)
     EXPECT_EQ(line["file"], dir.file("caf\xef\xbf\xbd.txt"));
 }
 
-// What --level takes, said plainly. Columns: the arguments, the start of the refusal.
+// What --level takes, said plainly. Columns: the arguments, the exit status (2 for a bad choice,
+// 1 for content refused at start), the end of the refusal.
 TEST(GameRun, ALevelOutsideTheListOrAnEmptyListIsNamed) {
     AssetCopy empty;
     put(empty.dir.file("_Configuration/Levels.json"),
@@ -221,18 +222,23 @@ TEST(GameRun, ALevelOutsideTheListOrAnEmptyListIsNamed) {
     TempDir data;
     const std::string game =
         quoted(kGame) + " --headless --data-dir " + quoted(data.path()) + " --level ";
-    const std::pair<std::string, std::string> cases[] = {
-        {game + "-1", "brickloop: --level -1: the level list has levels 1 to 30\n"},
-        {game + "999999", "brickloop: --level 999999: the level list has levels 1 to 30\n"},
-        {game + "99999999999999999999",
+    struct Case {
+        std::string command;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {game + "-1", 2, "brickloop: --level -1: the level list has levels 1 to 30\n"},
+        {game + "999999", 2, "brickloop: --level 999999: the level list has levels 1 to 30\n"},
+        {game + "99999999999999999999", 2,
          "brickloop: --level 99999999999999999999: the level list has levels 1 to 30\n"},
-        {empty.env() + game + "1",
+        {empty.env() + game + "1", 1,
          "brickloop: _Configuration/Levels.json: \"AllLevels\" lists no level; the game needs "
          "one\n"},
     };
-    for (const auto& [command, message] : cases) {
+    for (const auto& [command, exitCode, message] : cases) {
         const Outcome r = run(command);
-        EXPECT_EQ(r.exitCode, 2) << command;
+        EXPECT_EQ(r.exitCode, exitCode) << command;
         EXPECT_EQ(r.errors.substr(r.errors.size() - std::min(r.errors.size(), message.size())),
                   message)
             << r.errors;

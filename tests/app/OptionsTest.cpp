@@ -79,6 +79,11 @@ TEST(Options, BadOptionsAreRefusedNamingTheOptionAndTheValue) {
          "--swipes and --autoplay exclude each other"},
         {{"--title-picture"}, "--title-picture needs --screenshot"},
         {{"--headless", "--title-picture"}, "--title-picture needs --screenshot"},
+        {{"--autoplay", "--screenshot", "a.png"}, "--autoplay needs --headless"},
+        {{"--swipes", "N", "--autoplay"}, "--autoplay needs --headless"},
+        // A screenshot plays swipes in its window, but not both kinds of play.
+        {{"--swipes", "N", "--autoplay", "--screenshot", "a.png"},
+         "--swipes and --autoplay exclude each other"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -90,6 +95,7 @@ TEST(Options, BadOptionsAreRefusedNamingTheOptionAndTheValue) {
     }
     std::string error;
     EXPECT_TRUE(Options::Parse({"--headless", "--swipes", "", "--frames", "5"}, error)) << error;
+    EXPECT_TRUE(Options::Parse({"--swipes", "N", "--screenshot", "a.png"}, error)) << error;
 }
 
 // What the options name is checked when the run starts: the level, the swipes, the level file.

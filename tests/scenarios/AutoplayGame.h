@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/ScriptedPlay.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Application.h"
 #include "engine/math/Random.h"
@@ -14,9 +16,9 @@
 #include "game/content/LevelFile.h"
 #include "game/content/MainScene.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStatus.h"
 #include "game/core/LevelsConfiguration.h"
-#include "game/movement/InputManager.h"
-#include "tools/solver/Solver.h"
+#include "solver/Solver.h"
 
 namespace testing_support {
 
@@ -33,12 +35,12 @@ public:
         engine::Random::InitState(1);
         scene_ = std::make_unique<engine::Scene>("Main");
         game::BuildMainScene(*scene_);
-        for (const std::string& file : game::LevelsConfiguration::instance()->levelFiles) {
-            tools::SolveLimits limits;
+        for (const std::string& file : game::LevelsConfiguration::instance(*scene_)->levelFiles) {
+            solver::SolveLimits limits;
             limits.exploreAll = false;
             std::string letters;
-            for (tools::Swipe s : tools::Solve(game::LevelFile::Load(file), limits).swipes)
-                letters += tools::SwipeLetter(s);
+            for (solver::Swipe s : solver::Solve(game::LevelFile::Load(file), limits).swipes)
+                letters += solver::SwipeLetter(s);
             solutions_.push_back(letters);
         }
     }
@@ -47,13 +49,16 @@ public:
     }
 
     engine::Scene& scene() { return *scene_; }
-    game::GameManager& manager() { return *game::GameManager::instance(); }
-    game::GameState state() { return manager().GameState(); }
+    game::GameManager& manager() { return *game::GameManager::instance(*scene_); }
+    game::GameState state() { return game::GameStatus::Of(*scene_).state; }
     size_t levelCount() const { return solutions_.size(); }
     /// The number of the level being played, in the list (from 0).
     size_t levelIndex() { return static_cast<size_t>(manager().Progress.Level) % levelCount(); }
 
-    void Frame() { scene_->Frame(kFrame); }
+    void Frame() {
+        if (finger_) finger_->BeforeFrame(*scene_);
+        scene_->Frame(kFrame);
+    }
     /// Frames until `done` holds; false if `seconds` of game time ran out first.
     bool RunUntil(const std::function<bool()>& done, double seconds) {
         const double end = scene_->time().time + seconds;
@@ -64,13 +69,12 @@ public:
         return false;
     }
 
-    /// The menu's tap, as soon as the menu takes it; true once the level-start routine is done.
+    /// The finger's tap on the menu, as soon as the menu takes it; true once the level-start
+    /// routine is done.
     bool TapMenu() {
-        const engine::Vector2 centre{scene_->input().screenWidth() * 0.5f,
-                                     scene_->input().screenHeight() * 0.5f};
-        if (!RunUntil([&] { return state() == game::GameState::Menu && buttonAt(centre); }, 5.0))
-            return false;
-        return TapAndStart(centre);
+        const auto starts = manager().Progress.globalLevelDoneCount;
+        finger_.emplace(app::ScriptedPlay::FromLetters(""));
+        return RunUntil([&] { return finger_->started(); }, 5.0) && WaitForStart(starts);
     }
 
     /// The win screen's "Next", as soon as it takes a tap; true once the level-start routine is
@@ -87,22 +91,22 @@ public:
                 return buttonAt(at) == next;
             },
             5.0);
-        return shown && TapAndStart(at);
+        if (!shown) return false;
+        const auto starts = manager().Progress.globalLevelDoneCount;
+        scene_->input().PointerDown(at.x, at.y);
+        Frame();
+        scene_->input().PointerUp(at.x, at.y);
+        Frame();
+        return WaitForStart(starts);
     }
 
-    /// Swipes the level's shortest solution; true once the level is won.
+    /// The finger swipes the level's shortest solution (after TapMenu); true once the level is
+    /// won.
     bool PlaySolution() {
-        for (char swipe : solutions_[levelIndex()]) {
-            if (!RunUntil([&] { return reader() && reader()->ReadsPointer(); }, 30.0)) return false;
-            const float cx = scene_->input().screenWidth() * 0.5f;
-            const float cy = scene_->input().screenHeight() * 0.5f;
-            scene_->input().PointerDown(cx, cy);
-            Frame();
-            const float dx = swipe == 'E' ? 100.0f : swipe == 'W' ? -100.0f : 0.0f;
-            const float dy = swipe == 'N' ? 100.0f : swipe == 'S' ? -100.0f : 0.0f;
-            scene_->input().PointerUp(cx + dx, cy + dy);
-            Frame();
-        }
+        const std::string& swipes = solutions_[levelIndex()];
+        finger_->Add(swipes);
+        if (!RunUntil([&] { return finger_->done(); }, 30.0 * static_cast<double>(swipes.size())))
+            return false;
         return RunUntil([&] { return state() == game::GameState::GameOverWin; }, 120.0);
     }
 
@@ -111,29 +115,19 @@ private:
         auto* events = scene_->FindObjectOfType<engine::EventSystem>();
         return events ? events->ButtonAt(at) : nullptr;
     }
-    bool TapAndStart(engine::Vector2 at) {
-        const auto starts = manager().Progress.globalLevelDoneCount;
-        Tap(at);
+    // The level-start routine counts the start as its last step.
+    bool WaitForStart(int startsBefore) {
         return RunUntil(
             [&] {
                 return state() == game::GameState::Gameplay &&
-                       manager().Progress.globalLevelDoneCount != starts;
+                       manager().Progress.globalLevelDoneCount != startsBefore;
             },
             5.0);
-    }
-    void Tap(engine::Vector2 at) {
-        scene_->input().PointerDown(at.x, at.y);
-        Frame();
-        scene_->input().PointerUp(at.x, at.y);
-        Frame();
-    }
-    game::InputManager* reader() {
-        engine::GameObject* go = scene_->Find("InputReader");
-        return go ? go->GetComponent<game::InputManager>() : nullptr;
     }
 
     std::unique_ptr<engine::Scene> scene_;
     std::vector<std::string> solutions_;
+    std::optional<app::ScriptedPlay> finger_;
 };
 
 }  // namespace testing_support

@@ -8,8 +8,8 @@
 #include "game/core/Tags.h"
 #include "scenarios/AutoplayGame.h"
 #include "support/TempDir.h"
-#include "tools/solver/Board.h"
-#include "tools/solver/GridGame.h"
+#include "solver/Board.h"
+#include "solver/GridGame.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,11 +51,11 @@ TEST(Autoplay, TheBallsStayInsideTheLoopTheyFill) {
         ASSERT_TRUE(n == 0 ? game.TapMenu() : game.TapNext()) << "level " << n + 1;
         const std::string& file = game::LevelsConfiguration::instance()->levelFiles[n];
         const game::LevelFile level = game::LevelFile::Load(file);
-        const tools::Board board(level);
-        tools::GridGame grid(board);
-        tools::SolveLimits limits;
+        const solver::Board board(level);
+        solver::GridGame grid(board);
+        solver::SolveLimits limits;
         limits.exploreAll = false;
-        for (tools::Swipe s : tools::Solve(level, limits).swipes) grid.Play(s);
+        for (solver::Swipe s : solver::Solve(level, limits).swipes) grid.Play(s);
         ASSERT_TRUE(grid.pour().inside) << file;
         ASSERT_TRUE(game.PlaySolution()) << file << " was not won";
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -15,11 +16,25 @@ std::string read(const std::string& path) {
     return s.str();
 }
 
+// FNV-1a, 64 bits.
+std::uint64_t hashOf(const std::string& text) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+    return h;
+}
+
+// The trace of level 8 autoplayed with seed 7, pinned: every slide, brick, ball, state and log
+// line of the run, frame for frame. A change that is meant to alter what the game does updates
+// this figure in the same commit and says there why; any other change must leave it as it is.
+// (scripts/fingerprint prints the same run's SHA-256, beside four others.)
+constexpr std::uint64_t kLevel8Seed7Trace = 0x9410ca4c88718966ull;
+
 }  // namespace
 
 // The same options and seed give the same run: every slide, brick, ball (their colours come
-// from the shared generator) and report, frame for frame.
-TEST(Determinism, TheSameSwipesAndSeedGiveTheSameTraceTwice) {
+// from the shared generator) and report, frame for frame, and the run it gave when the figure
+// above was taken.
+TEST(Determinism, TheSameSwipesAndSeedGiveThePinnedTraceEveryTime) {
     testing_support::TempDir dir;
     std::string traces[2];
     for (int run = 0; run < 2; ++run) {
@@ -39,4 +54,6 @@ TEST(Determinism, TheSameSwipesAndSeedGiveTheSameTraceTwice) {
     EXPECT_GT(traces[0].size(), 1000u);
     EXPECT_NE(traces[0].find("\"event\":\"ballCloned\""), std::string::npos);
     EXPECT_EQ(traces[0], traces[1]);
+    EXPECT_EQ(hashOf(traces[0]), kLevel8Seed7Trace)
+        << "the trace changed: 0x" << std::hex << hashOf(traces[0]);
 }

@@ -8,7 +8,7 @@
 #include "game/core/GameplayConfiguration.h"
 #include "game/outcome/CloneBalls.h"
 #include "scenarios/LevelPlay.h"
-#include "tools/solver/Solver.h"
+#include "solver/Solver.h"
 
 using game::CloneBalls;
 using testing_support::LevelPlay;
@@ -27,7 +27,7 @@ std::string ring() {
 
 TEST(HeaviestLevel, AWallHoldsAtMostTheCapWhateverItsSizeAndTheSolverAgrees) {
     const game::LevelFile level = game::LevelFile::Parse(ring(), "ring.txt");
-    const tools::SolveResult solved = tools::Solve(level);
+    const solver::SolveResult solved = solver::Solve(level);
     ASSERT_TRUE(solved.solvable);
     EXPECT_EQ(solved.ballsTrapped, CloneBalls::kMaxBalls);
 
@@ -37,14 +37,14 @@ TEST(HeaviestLevel, AWallHoldsAtMostTheCapWhateverItsSizeAndTheSolverAgrees) {
         game::GameplayConfiguration::instance()->ballsPerSquare = perSquare;
         play.Start();
         ASSERT_TRUE(play.Swipe('E'));
-        ASSERT_TRUE(play.RunUntil([&] { return play.spawner().howManyBallsCanBeSpawn > 0; }, 5.0));
+        ASSERT_TRUE(play.RunUntil([&] { return play.status().ballsTrapped > 0; }, 5.0));
         EXPECT_FLOAT_EQ(play.spawner().xSize, 39.0f);
         EXPECT_FLOAT_EQ(play.spawner().zSize, 39.0f);
-        EXPECT_EQ(play.spawner().howManyBallsCanBeSpawn, CloneBalls::kMaxBalls);
+        EXPECT_EQ(play.status().ballsTrapped, CloneBalls::kMaxBalls);
         ASSERT_TRUE(play.RunUntil(
-            [&] { return play.manager().GameState() == game::GameState::GameOverWin; }, 60.0));
+            [&] { return play.state() == game::GameState::GameOverWin; }, 60.0));
         // Clones already on their way when the count is reached still come: a few more.
-        EXPECT_GE(play.spawner().howManyBallsSpawned, CloneBalls::kMaxBalls);
-        EXPECT_LE(play.spawner().howManyBallsSpawned, CloneBalls::kMaxBalls + 40);
+        EXPECT_GE(play.status().ballsSpawned, CloneBalls::kMaxBalls);
+        EXPECT_LE(play.status().ballsSpawned, CloneBalls::kMaxBalls + 40);
     }
 }

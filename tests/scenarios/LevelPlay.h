@@ -1,18 +1,20 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "app/ScriptedPlay.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Application.h"
-#include "engine/ui/EventSystem.h"
 #include "game/content/LevelFile.h"
 #include "game/content/LevelTemplate.h"
 #include "game/content/MainScene.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameStatus.h"
 #include "game/core/LevelsConfiguration.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/Tags.h"
-#include "game/movement/InputManager.h"
 #include "game/movement/StopBallOnObstacle.h"
 #include "game/outcome/CloneBalls.h"
 #include "game/tower/TowerOfBricksManager.h"
@@ -29,24 +31,23 @@ public:
     explicit LevelPlay(const std::string& map, int savedLevel = 0) : map_(map) {
         engine::Application::SetPersistentDataPath(data.path());
         game::BuildMainScene(scene);
-        auto* levels = game::LevelsConfiguration::instance();
+        auto* levels = game::LevelsConfiguration::instance(scene);
         levels->AllLevels = {
             engine::Ref<engine::GameObject>(game::BuildLevelTemplate(scene, game::LevelFile::Parse(map, "fixture.txt")))};
         manager().Progress.Level = savedLevel;
     }
 
-    /// The menu, and a tap on it as soon as it takes one; then frames until Gameplay.
+    /// The menu, and the finger's tap on it as soon as it takes one; then frames until Gameplay.
     void Start() {
-        Frame();
-        auto* events = scene.FindObjectOfType<engine::EventSystem>();
-        RunUntil([&] { return events->ButtonAt({540, 960}) != nullptr; }, 2.0);
-        scene.input().PointerDown(540, 960);
-        Frame();
-        scene.input().PointerUp(540, 960);
-        RunUntil([&] { return manager().GameState() == game::GameState::Gameplay; }, 1.0);
+        finger_.emplace(app::ScriptedPlay::FromLetters(""));
+        RunUntil([&] { return finger_->started(); }, 2.0);
+        RunUntil([&] { return state() == game::GameState::Gameplay; }, 1.0);
     }
 
-    void Frame() { scene.Frame(kFrame); }
+    void Frame() {
+        if (finger_) finger_->BeforeFrame(scene);
+        scene.Frame(kFrame);
+    }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
@@ -64,40 +65,26 @@ public:
         return false;
     }
 
-    /// A swipe of 100 pixels as a finger makes it: down as soon as the swipe reader takes it,
-    /// up one frame later; runs both frames.
+    /// The finger's swipe (after Start): down as soon as the game reads a swipe, up 100 pixels
+    /// further one frame later. False, with the swipe dropped, when none is read within `within`
+    /// seconds.
     bool Swipe(char d, double within = 10.0) {
-        if (!reader().ReadsPointer() && !RunUntil([&] { return reader().ReadsPointer(); }, within))
-            return false;
-        const float cx = 540, cy = 960;
-        const float dx = d == 'E' ? 100.0f : d == 'W' ? -100.0f : 0.0f;
-        const float dy = d == 'N' ? 100.0f : d == 'S' ? -100.0f : 0.0f;
-        scene.input().PointerDown(cx, cy);
-        Frame();
-        scene.input().PointerUp(cx + dx, cy + dy);
-        Frame();
-        return true;
+        finger_->Add(std::string(1, d));
+        if (RunUntil([&] { return finger_->done(); }, within + 2 * kFrame)) return true;
+        finger_->DropUnplayed();
+        return false;
     }
 
     /// The whole tower stands on the target, top brick included.
-    bool Settled() {
-        auto& t = tower();
-        if (t.size() == 0) return true;
-        const engine::Vector3 target = move().positionToMove;
-        for (int i = 0; i < t.size(); ++i) {
-            const engine::Vector3 p = t.Brick(i)->transform().position();
-            if (p.x != target.x || p.z != target.z) return false;
-        }
-        return !scene.tweens().IsTweening(*t.Top());
-    }
+    bool Settled() { return status().towerSettled; }
     bool WaitSettled(double seconds = 10.0) { return RunUntil([&] { return Settled(); }, seconds); }
 
-    game::GameManager& manager() { return *game::GameManager::instance(); }
-    game::GameState state() { return manager().GameState(); }
+    game::GameStatus status() { return game::GameStatus::Of(scene); }
+    game::GameManager& manager() { return *game::GameManager::instance(scene); }
+    game::GameState state() { return status().state; }
     engine::GameObject& player() { return *scene.FindWithTag(game::Tags::PLAYER); }
     game::StopBallOnObstacle& move() { return *player().GetComponent<game::StopBallOnObstacle>(); }
     game::TowerOfBricksManager& tower() { return *player().GetComponent<game::TowerOfBricksManager>(); }
-    game::InputManager& reader() { return *scene.Find("InputReader")->GetComponent<game::InputManager>(); }
     game::CloneBalls& spawner() {
         return *scene.FindWithTag(game::Tags::CLONE_SPOT)->GetComponent<game::CloneBalls>();
     }
@@ -107,7 +94,7 @@ public:
         return {static_cast<float>(l.worldX(column)), 0.0f, static_cast<float>(l.worldZ(row))};
     }
     int wallPieces() {
-        engine::GameObject* wall = scene.Find("KolekcjaMuru");
+        engine::GameObject* wall = scene.Find(game::ObjectNames::WALL_CONTAINER);
         return wall ? wall->transform().childCount() : 0;
     }
 
@@ -117,6 +104,7 @@ public:
 
 private:
     game::LevelFile level() { return game::LevelFile::Parse(map_, "fixture.txt"); }
+    std::optional<app::ScriptedPlay> finger_;
 };
 
 }  // namespace testing_support

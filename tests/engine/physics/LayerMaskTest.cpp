@@ -5,25 +5,26 @@
 
 using namespace engine;
 
-TEST(LayerMask, PresetLayersAreNamedAndBuildMasks) {
+// The engine names no layer of its own: the game names its layers at its start.
+TEST(LayerMask, NamedLayersBuildMasks) {
+    EXPECT_EQ(LayerMask::LayerToName(12), "") << "a layer is unnamed until named";
+    EXPECT_EQ(LayerMask::GetMask({"Twelve"}), 0);
     // name, layer
-    const std::pair<const char*, int> presets[] = {
-        {"Default", 0},  {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},
-        {"UI", 5},       {"Ground", 6},        {"Wall", 7},           {"Player", 8},
-        {"Obstacle", 9}, {"BordersOfMap", 10},
-    };
-    for (const auto& [name, layer] : presets) {
+    const std::pair<const char*, int> named[] = {{"Twelve", 12}, {"Thirteen", 13}, {"Twenty", 20}};
+    for (const auto& [name, layer] : named) LayerMask::SetLayerName(layer, name);
+    for (const auto& [name, layer] : named) {
         EXPECT_EQ(LayerMask::NameToLayer(name), layer) << name;
         EXPECT_EQ(LayerMask::LayerToName(layer), name);
         EXPECT_EQ(LayerMask::GetMask({name}), 1 << layer) << name;
     }
-    EXPECT_EQ(LayerMask::GetMask({"Obstacle", "Wall", "BordersOfMap"}),
-              (1 << 9) | (1 << 7) | (1 << 10));
-    EXPECT_EQ(LayerMask::LayerToName(3), "") << "layer 3 has no name";
+    EXPECT_EQ(LayerMask::GetMask({"Twelve", "Twenty"}), (1 << 12) | (1 << 20));
     EXPECT_EQ(LayerMask::NameToLayer(""), -1) << "the unnamed layers are not found by \"\"";
+    for (const auto& [name, layer] : named) LayerMask::SetLayerName(layer, "");
+    EXPECT_EQ(LayerMask::NameToLayer("Twelve"), -1);
 }
 
 TEST(LayerMask, UnknownNamesAddNothingAndBadLayersAreRefused) {
+    LayerMask::SetLayerName(6, "Ground");
     EXPECT_EQ(LayerMask::GetMask({"Nope"}), 0);
     EXPECT_EQ(LayerMask::GetMask({"Nope", "Ground"}), 1 << 6);
     EXPECT_EQ(LayerMask::NameToLayer("ground"), -1) << "names are case-sensitive";

@@ -88,6 +88,10 @@ TEST(Raycast, ReportsTriggersOnlyWhenAskedAndTheClosestHit) {
 }
 
 TEST(Raycast, FiltersByLayerAsTheObjectsAreNow) {
+    // The engine names no layer; these are the game's numbers.
+    for (const auto& [layer, name] :
+         {std::pair{6, "Ground"}, {7, "Wall"}, {9, "Obstacle"}, {10, "BordersOfMap"}})
+        LayerMask::SetLayerName(layer, name);
     Scene scene;
     GameObject* wall = MakeBox(scene, "wall", {2, 0, 0}, Vector3::one(), true, 7);
     MakeBox(scene, "rock", {5, 0, 0}, Vector3::one(), false, 9);

@@ -11,6 +11,7 @@
 #include "game/content/MainCanvas.h"
 #include "game/core/GameManager.h"
 #include "game/core/ManagerTestScene.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/Tags.h"
 #include "game/gui/GUIEventSystemLock.h"
 #include "game/gui/GUIManager.h"
@@ -205,7 +206,7 @@ TEST(MainCanvas, EveryLabelFitsItsBoxAndEveryElementStaysOnScreen) {
         for (const char* name : {"LevelText", "BallsText", "StarLine", "LevelPill"}) {
             engine::GameObject* go = nullptr;
             for (engine::Text* t :
-                 g.scene().Find("Canvas")->GetComponentsInChildren<engine::Text>(true))
+                 g.scene().Find(game::ObjectNames::CANVAS)->GetComponentsInChildren<engine::Text>(true))
                 if (t->gameObject()->name == name ||
                     t->gameObject()->transform().parent()->gameObject()->name == name)
                     go = t->gameObject();
@@ -215,12 +216,12 @@ TEST(MainCanvas, EveryLabelFitsItsBoxAndEveryElementStaysOnScreen) {
                       : std::string(name) == "StarLine" ? "888 out of 888"
                                                         : "Level 888";
         }
-        const engine::Canvas* canvas = g.scene().Find("Canvas")->GetComponent<engine::Canvas>();
+        const engine::Canvas* canvas = g.scene().Find(game::ObjectNames::CANVAS)->GetComponent<engine::Canvas>();
         const float s = canvas->scaleFactor();
-        EXPECT_GE(g.scene().Find("Canvas")->GetComponentsInChildren<engine::Text>(true).size(),
+        EXPECT_GE(g.scene().Find(game::ObjectNames::CANVAS)->GetComponentsInChildren<engine::Text>(true).size(),
                   18u);
         for (engine::Text* t :
-             g.scene().Find("Canvas")->GetComponentsInChildren<engine::Text>(true)) {
+             g.scene().Find(game::ObjectNames::CANVAS)->GetComponentsInChildren<engine::Text>(true)) {
             SCOPED_TRACE(t->gameObject()->name + ": " + t->text);
             const engine::Rect r = t->GetComponent<engine::RectTransform>()->screenRect();
             const float em = t->fontSize * s;

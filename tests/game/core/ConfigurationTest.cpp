@@ -229,6 +229,10 @@ TEST(Configuration, MalformedAssetsAreRefusedNamingFileAndPlace) {
          "_Configuration/Asset.json: field \"AllLevels\" entry 1 must be a text, not number"},
         {R"({"type":"LevelsConfiguration","AllLevels":"levels/01-first-steps.txt"})", Levels,
          "_Configuration/Asset.json: field \"AllLevels\" must be a list of texts, not string"},
+        {R"({"type":"LevelsConfiguration","AllLevels":[]})", Levels,
+         "_Configuration/Asset.json: \"AllLevels\" lists no level; the game needs one"},
+        {R"({"type":"LevelsConfiguration"})", Levels,
+         "_Configuration/Asset.json: needs \"AllLevels\", the list of the level files"},
     };
     for (const Case& c : cases) {
         TempAssetRoot assets;
@@ -392,13 +396,13 @@ TEST(LevelsConfiguration, ShippedListBuildsOneTemplatePerLevelFile) {
     ASSERT_FALSE(levels->AllLevels.empty());
     EXPECT_FALSE(levels->AllLevels[0]) << "built before it was played";
     for (size_t i = 0; i < levels->AllLevels.size(); ++i) {
-        engine::GameObject* level = levels->Level(i);
+        engine::GameObject* level = levels->Level(scene, i);
         ASSERT_TRUE(level);
         EXPECT_TRUE(level->isTemplate());
         EXPECT_EQ(level->scene(), &scene);
-        EXPECT_EQ(levels->Level(i), level);
+        EXPECT_EQ(levels->Level(scene, i), level);
         EXPECT_EQ(levels->AllLevels[i].get(), level);
     }
-    EXPECT_EQ(levels->Level(levels->AllLevels.size()), nullptr);
+    EXPECT_EQ(levels->Level(scene, levels->AllLevels.size()), nullptr);
     EXPECT_EQ(scene.objectCount(), 0u);
 }

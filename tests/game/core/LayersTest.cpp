@@ -5,8 +5,10 @@
 
 using game::Layers;
 
-// Objects are tested by layer number and rays masked by layer name: both must mean one layer.
+// Objects are tested by layer number and rays masked by layer name: once the game has named its
+// layers, both must mean one layer.
 TEST(Layers, NamesAndNumbersNameTheSameEngineLayers) {
+    Layers::Register();
     const std::pair<const char*, int> layers[] = {
         {Layers::DEFAULT, Layers::DEFAULT_INT},
         {Layers::TRANSPARENT_FX, Layers::TRANSPARENT_FX_INT},

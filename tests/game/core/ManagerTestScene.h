@@ -15,6 +15,7 @@
 #include "game/analytics/PublisherAnalytics.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelsConfiguration.h"
+#include "game/core/ObjectNames.h"
 #include "game/core/Tags.h"
 #include "game/movement/FollowGO.h"
 
@@ -113,7 +114,7 @@ public:
         camera->tag = game::Tags::MAIN_CAMERA;
         camera->AddComponent<engine::Camera>();
         follow = camera->AddComponent<game::FollowGO>();
-        engine::GameObject* vcamObject = scene.CreateGameObject("SK vcam1");
+        engine::GameObject* vcamObject = scene.CreateGameObject(game::ObjectNames::CAMERA_RIG);
         vcam = vcamObject->AddComponent<engine::VirtualCamera>();
         follow->skyrigCamera = engine::Ref<engine::VirtualCamera>(vcam);
 

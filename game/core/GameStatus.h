@@ -1,0 +1,38 @@
+#pragma once
+
+#include "game/core/GameState.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace game {
+
+/// What the game shows at one moment, for whoever watches it from outside: the front ends, the
+/// tools and the test fixtures read this instead of the components' fields.
+struct GameStatus {
+    GameState state = GameState::SplashScreen;
+    /// The level's entry in the progress (from 0; the list is played modulo its length).
+    int level = 0;
+    /// The swipe reader takes a swipe now: in play, with the tower standing under the character.
+    bool readsSwipe = false;
+    /// A closing slide was made: the balls are still pouring in and the level will be won.
+    bool winUnderway = false;
+    /// The whole tower stands on its target, its top brick's last move done (true for an empty
+    /// tower, false once the character is gone).
+    bool towerSettled = false;
+    /// The character's bricks; 0 once it is gone.
+    int bricksLeft = 0;
+    /// The balls the closed wall holds (0 until it closes), and those spawned so far.
+    int ballsTrapped = 0;
+    int ballsSpawned = 0;
+    /// The slides planned on this level.
+    int slides = 0;
+
+    bool over() const { return state == GameState::GameOverWin || state == GameState::GameOverLose; }
+
+    /// The status of the game played in `scene`.
+    static GameStatus Of(engine::Scene& scene);
+};
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "solver/SolveReport.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/io/Resources.h"
+
+namespace solver {
+
+std::string SolveReportLine(const std::string& file, const game::LevelFile& level,
+                            const SolveResult& result, double milliseconds) {
+    nlohmann::ordered_json line;
+    line["file"] = file;
+    line["title"] = level.title;
+    if (const auto verdict = result.verdict())
+        line["solvable"] = *verdict;
+    else
+        line["solvable"] = nullptr;
+    if (result.solvable) {
+        line["solution"] = SwipesToText(result.swipes);
+        line["swipes"] = result.swipes.size();
+        line["bricksUsed"] = result.bricksUsed;
+        line["ballsTrapped"] = result.ballsTrapped;
+        line["pourInside"] = result.pourInside;
+        line["interiorCells"] = result.interiorCells;
+    } else {
+        line["solution"] = nullptr;
+        line["swipes"] = nullptr;
+        line["bricksUsed"] = nullptr;
+        line["ballsTrapped"] = nullptr;
+        line["pourInside"] = nullptr;
+        line["interiorCells"] = nullptr;
+    }
+    line["bricks"] = level.bricks;
+    line["states"] = result.states;
+    line["deadEnds"] = result.deadEnds;
+    if (result.nearestDeadEnd >= 0)
+        line["nearestDeadEnd"] = result.nearestDeadEnd;
+    else
+        line["nearestDeadEnd"] = nullptr;
+    line["shortestSolutions"] = result.shortestSolutions;
+    line["limitHit"] = result.limitHit;
+    if (milliseconds >= 0.0) line["ms"] = std::round(milliseconds * 10.0) / 10.0;
+    return engine::JsonLine(line);
+}
+
+std::string SolveErrorLine(const std::string& file, const std::string& error) {
+    nlohmann::ordered_json line;
+    line["file"] = file;
+    line["error"] = error;
+    line["solvable"] = nullptr;
+    return engine::JsonLine(line);
+}
+
+std::string SolveTableHeader() {
+    return "| # | File | Title | Bricks | Shortest solution | Swipes | Bricks used | Balls trapped "
+           "| Pours inside (cells) | Dead ends (nearest) |\n"
+           "|---|---|---|---|---|---|---|---|---|---|";
+}
+
+std::string SolveTableRow(int number, const std::string& file, const game::LevelFile& level,
+                          const SolveResult& result) {
+    std::string title;
+    for (char c : level.title) title += c == '|' ? std::string("\\|") : std::string(1, c);
+    std::string row = "| " + std::to_string(number) + " | " + file + " | " + title + " | " +
+                      std::to_string(level.bricks) + " | ";
+    if (result.solvable) {
+        row += '`';
+        row += SwipesToText(result.swipes);
+        row += "` | " + std::to_string(result.swipes.size()) + " | " +
+               std::to_string(result.bricksUsed) + " | " + std::to_string(result.ballsTrapped) +
+               " | ";
+        row += result.pourInside ? "yes (" + std::to_string(result.interiorCells) + ")" : "no";
+        row += " | ";
+    } else {
+        row += result.limitHit ? "unknown (state limit) | - | - | - | - | "
+                               : "unsolvable | - | - | - | - | ";
+    }
+    row += std::to_string(result.deadEnds);
+    if (result.nearestDeadEnd >= 0) row += " (" + std::to_string(result.nearestDeadEnd) + ")";
+    return row + " |";
+}
+
+}  // namespace solver

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "game/content/LevelFile.h"
+#include "solver/Solver.h"
+
+namespace solver {
+
+/// One level's verdict as one JSON line:
+/// {"file":..,"title":..,"solvable":true|false|null,"solution":"E S W","swipes":3,
+///  "bricksUsed":..,"ballsTrapped":..,"pourInside":..,"interiorCells":..,"states":..,
+///  "deadEnds":..,"nearestDeadEnd":..,"shortestSolutions":..,"limitHit":false}
+/// Without a solution, solution, swipes, bricksUsed, ballsTrapped, pourInside and interiorCells
+/// are null; so is nearestDeadEnd without a dead end. `milliseconds` < 0 leaves the time out.
+std::string SolveReportLine(const std::string& file, const game::LevelFile& level,
+                            const SolveResult& result, double milliseconds = -1.0);
+
+/// A level that could not be read: {"file":..,"error":..,"solvable":null}.
+std::string SolveErrorLine(const std::string& file, const std::string& error);
+
+/// The Markdown table header and one row: | # | File | Title | Bricks | Shortest solution |
+/// Swipes | Bricks used | Balls trapped | Pours inside (cells) | Dead ends (nearest) |
+std::string SolveTableHeader();
+std::string SolveTableRow(int number, const std::string& file, const game::LevelFile& level,
+                          const SolveResult& result);
+
+}  // namespace solver
