@@ -107,7 +107,8 @@ std::optional<nlohmann::json> PlayHeadless(
     }
     runFrames(scene, script, options, playing, afterFrame);
 
-    nlohmann::json summary = {{"frames", scene.time().frameCount}, {"gameSeconds", scene.time().time}};
+    nlohmann::json summary = {{"frames", scene.time().frameCount},
+                              {"gameSeconds", scene.time().time}};
     if (playing) addPlayedLevel(summary, scene, *level, *script, options.autoplay);
     if (!session.Finish(error)) {
         exitCode = 1;

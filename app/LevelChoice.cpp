@@ -66,7 +66,8 @@ std::optional<LevelChoice> ChooseLevel(const Options& options, engine::Scene& sc
                 return std::nullopt;
             }
             file = game::LevelFile::Parse(*text, options.level);
-            levels->AllLevels = {engine::Ref<engine::GameObject>(game::BuildLevelTemplate(scene, file))};
+            levels->AllLevels = {
+                engine::Ref<engine::GameObject>(game::BuildLevelTemplate(scene, file))};
             manager->Progress.Level = 0;
         }
     } catch (const engine::ContentError& e) {

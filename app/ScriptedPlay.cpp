@@ -46,10 +46,18 @@ void ScriptedPlay::BeforeFrame(engine::Scene& scene) {
     if (pressed_) {
         float dx = 0, dy = 0;
         switch (swipes_[next_++]) {
-            case 'N': dy = 100; break;
-            case 'S': dy = -100; break;
-            case 'E': dx = 100; break;
-            default: dx = -100; break;
+            case 'N':
+                dy = 100;
+                break;
+            case 'S':
+                dy = -100;
+                break;
+            case 'E':
+                dx = 100;
+                break;
+            default:
+                dx = -100;
+                break;
         }
         input.PointerUp(cx + dx, cy + dy);
         pressed_ = false;

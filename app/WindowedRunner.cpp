@@ -14,8 +14,8 @@
 #include "app/LevelChoice.h"
 #include "app/Options.h"
 #include "app/PrimaryPointer.h"
-#include "app/ScriptedPlay.h"
 #include "app/ScratchSaveFolder.h"
+#include "app/ScriptedPlay.h"
 #include "app/Session.h"
 #include "app/StopSignal.h"
 #include "engine/camera/Camera.h"
@@ -187,8 +187,8 @@ public:
 
     explicit TitleBar(Clock::time_point now)
         : since_(now),
-          notSaving_(game::PlayerProgressHelper::SavesProgress() ? ""
-                                                                 : "  -  progress not saved") {}
+          notSaving_(game::PlayerProgressHelper::SavesProgress() ? "" : "  -  progress not saved") {
+    }
 
     void Frame(GlWindow& window, Clock::time_point now, int drawCalls) {
         ++frames_;

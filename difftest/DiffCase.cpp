@@ -6,10 +6,10 @@
 #include <sstream>
 #include <utility>
 
+#include "difftest/Rng.h"
 #include "engine/core/Errors.h"
 #include "engine/io/Resources.h"
 #include "game/content/LevelFile.h"
-#include "difftest/Rng.h"
 #include "solver/GridGame.h"
 #include "solver/LevelFiles.h"
 

@@ -4,9 +4,9 @@
 #include <sstream>
 #include <vector>
 
+#include "difftest/PlayInGame.h"
 #include "engine/core/Errors.h"
 #include "game/content/LevelFile.h"
-#include "difftest/PlayInGame.h"
 
 namespace difftest {
 

@@ -125,16 +125,17 @@ void playSwipes(Play& play, const std::string& swipes, std::vector<bool>* taken,
             !needed || i >= needed->size() || (*needed)[i] ? kSwipeWait : kSpareSwipeWait;
         const bool whenSettled = std::islower(static_cast<unsigned char>(letter)) != 0;
         const bool waited =
-            ready(whenSettled) ||
-            play.RunUntil(
-                [&] {
-                    return play.status().state != game::GameState::Gameplay || ready(whenSettled);
-                },
-                wait);
+            ready(whenSettled) || play.RunUntil(
+                                      [&] {
+                                          return play.status().state != game::GameState::Gameplay ||
+                                                 ready(whenSettled);
+                                      },
+                                      wait);
         const bool take = waited && play.status().readsSwipe;
         if (taken) taken->push_back(take);
         if (!take) continue;
-        play.finger.Add(std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))));
+        play.finger.Add(
+            std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))));
         play.Frame();  // pressed
         play.Frame();  // released
     }

@@ -7,10 +7,10 @@
 #include <iterator>
 #include <memory>
 
-#include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #include <stb/stb_truetype.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Errors.h"
 #include "engine/io/Resources.h"
@@ -76,8 +76,8 @@ const std::vector<uint32_t>& glyphSet() {
         std::vector<uint32_t> cps;
         for (uint32_t cp = 32; cp < 127; ++cp) cps.push_back(cp);
         for (uint32_t cp = 160; cp < 256; ++cp) cps.push_back(cp);
-        for (uint32_t cp : {0x2026u, 0x2013u, 0x2014u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u,
-                            0x2190u, 0x2192u, 0x2605u, 0xFFFDu})
+        for (uint32_t cp : {0x2026u, 0x2013u, 0x2014u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2190u,
+                            0x2192u, 0x2605u, 0xFFFDu})
             cps.push_back(cp);
         return cps;
     }();
@@ -114,8 +114,8 @@ bool FontAtlas::Build(const std::string& regularPath, const std::string& boldPat
     return true;
 }
 
-bool FontAtlas::buildFace(Face& face, const void* fontInfo, int& penX, int& penY,
-                          int& rowHeight, std::string& error) {
+bool FontAtlas::buildFace(Face& face, const void* fontInfo, int& penX, int& penY, int& rowHeight,
+                          std::string& error) {
     const auto* info = static_cast<const stbtt_fontinfo*>(fontInfo);
     const float emScale = stbtt_ScaleForMappingEmToPixels(info, kBaseEm);
     int ascent = 0, descent = 0, gap = 0;
@@ -170,8 +170,8 @@ bool FontAtlas::buildFace(Face& face, const void* fontInfo, int& penX, int& penY
         if (!add(cp)) return false;
     for (const auto& [a, ga] : face.glyphs)
         for (const auto& [b, gb] : face.glyphs) {
-            const int k = stbtt_GetCodepointKernAdvance(info, static_cast<int>(a),
-                                                        static_cast<int>(b));
+            const int k =
+                stbtt_GetCodepointKernAdvance(info, static_cast<int>(a), static_cast<int>(b));
             if (k != 0) face.kerning[pairKey(a, b)] = static_cast<float>(k) * emScale;
         }
     return true;
@@ -198,14 +198,19 @@ void FontAtlas::Bake(std::string& metricsJson, std::string& png) const {
         nlohmann::json kerning = nlohmann::json::array();
         for (const auto& [key, k] : kerns)
             kerning.push_back({uint32_t(key >> 32), uint32_t(key & 0xFFFFFFFFu), k});
-        faces.push_back(
-            {{"ascent", face.ascent}, {"descent", face.descent}, {"glyphs", glyphs},
-             {"kerning", kerning}});
+        faces.push_back({{"ascent", face.ascent},
+                         {"descent", face.descent},
+                         {"glyphs", glyphs},
+                         {"kerning", kerning}});
     }
     const nlohmann::json doc = {
-        {"about", "The canvas's glyph atlas, written by brickloop-fontbake from DejaVu Sans and "
-                  "DejaVu Sans Bold; the pixels are in atlas.png. Do not edit."},
-        {"width", kWidth}, {"height", kHeight}, {"baseEm", kBaseEm}, {"padding", kPadding},
+        {"about",
+         "The canvas's glyph atlas, written by brickloop-fontbake from DejaVu Sans and "
+         "DejaVu Sans Bold; the pixels are in atlas.png. Do not edit."},
+        {"width", kWidth},
+        {"height", kHeight},
+        {"baseEm", kBaseEm},
+        {"padding", kPadding},
         {"faces", faces}};
     metricsJson = doc.dump() + "\n";
     png.clear();

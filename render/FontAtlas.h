@@ -75,8 +75,9 @@ public:
 private:
     struct Face {
         std::unordered_map<uint32_t, Glyph> glyphs;
-        std::unordered_map<uint64_t, float> kerning;  ///< (first << 32 | second) -> pixels at base em
-        float ascent = 0, descent = 0;                ///< per em, descent negative
+        std::unordered_map<uint64_t, float>
+            kerning;                    ///< (first << 32 | second) -> pixels at base em
+        float ascent = 0, descent = 0;  ///< per em, descent negative
         bool operator==(const Face&) const = default;
     };
     bool buildFace(Face& face, const void* info, int& penX, int& penY, int& rowHeight,

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Errors.h"
-#include "engine/io/Log.h"
 #include "difftest/DiffCase.h"
 #include "difftest/Differential.h"
+#include "engine/core/Errors.h"
+#include "engine/io/Log.h"
 #include "solver/Swipe.h"
 
 namespace {

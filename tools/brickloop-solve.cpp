@@ -91,7 +91,8 @@ int main(int argc, char** argv) {
                 .count();
         if (!result.solvable || result.limitHit) allSolvable = false;
         if (table)
-            std::cout << solver::SolveTableRow(static_cast<int>(n + 1), file, level, result) << "\n";
+            std::cout << solver::SolveTableRow(static_cast<int>(n + 1), file, level, result)
+                      << "\n";
         else
             std::cout << solver::SolveReportLine(file, level, result, timed ? ms : -1.0) << "\n";
         std::cout.flush();

@@ -350,10 +350,9 @@ void WebFrontEnd::publishStatus(bool force) {
     const game::GameStatus game = game::GameStatus::Of(scene);
     // What a watcher waits for goes out the frame it changes; the rest now and then.
     const std::string key = std::to_string(static_cast<int>(game.state)) + " " +
-                            std::to_string(game.level) + " " +
-                            (game.readsSwipe ? "1 " : "0 ") + (paused_ ? "1 " : "0 ") +
-                            std::to_string(pointerDowns_) + " " + std::to_string(pointerUps_) +
-                            " " + std::to_string(backKeysFed_);
+                            std::to_string(game.level) + " " + (game.readsSwipe ? "1 " : "0 ") +
+                            (paused_ ? "1 " : "0 ") + std::to_string(pointerDowns_) + " " +
+                            std::to_string(pointerUps_) + " " + std::to_string(backKeysFed_);
     if (!force && key == lastStatusKey_ && frames_ % kStatusEvery != 0) return;
     lastStatusKey_ = key;
 

@@ -8,9 +8,13 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return &gameObject_->transform(); }
+Transform* Component::transform() const {
+    return &gameObject_->transform();
+}
 
-Scene* Component::scene() const { return gameObject_ ? gameObject_->scene() : nullptr; }
+Scene* Component::scene() const {
+    return gameObject_ ? gameObject_->scene() : nullptr;
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroying_ && gameObject_ && gameObject_->activeInHierarchy() &&
@@ -21,7 +25,8 @@ void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     Scene* s = scene();
-    if (!s || !gameObject_ || gameObject_->isTemplate() || !gameObject_->activeInHierarchy()) return;
+    if (!s || !gameObject_ || gameObject_->isTemplate() || !gameObject_->activeInHierarchy())
+        return;
     if (value)
         s->enableComponent(this);
     else

@@ -43,8 +43,8 @@ public:
     struct promise_type {
         Scheduler* scheduler = nullptr;
         WaitKind kind = WaitKind::None;
-        double until = 0.0;      // game or real time at which a timed wait ends
-        long long frame = 0;     // frame in which the routine suspended
+        double until = 0.0;   // game or real time at which a timed wait ends
+        long long frame = 0;  // frame in which the routine suspended
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
@@ -53,9 +53,7 @@ public:
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
 
-        Awaiter await_transform(WaitForSeconds w) {
-            return {this, WaitKind::GameTime, w.seconds};
-        }
+        Awaiter await_transform(WaitForSeconds w) { return {this, WaitKind::GameTime, w.seconds}; }
         Awaiter await_transform(WaitForSecondsRealtime w) {
             return {this, WaitKind::RealTime, w.seconds};
         }

@@ -64,7 +64,9 @@ Scene& Scene::active() {
     return *s;
 }
 
-Scene* Scene::activeOrNull() { return liveScenes().empty() ? nullptr : liveScenes().back(); }
+Scene* Scene::activeOrNull() {
+    return liveScenes().empty() ? nullptr : liveScenes().back();
+}
 
 PhysicsWorld& Scene::physics() {
     if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*this);
@@ -75,7 +77,8 @@ PhysicsWorld& Scene::physics() {
 
 GameObject* Scene::newObject(std::string name, Transform* parent, bool isTemplate) {
     if (parent && parent->gameObject()->isTemplate() != isTemplate)
-        Fail("Scene::newObject(): \"" + name + "\" and its parent must both be templates or both live");
+        Fail("Scene::newObject(): \"" + name +
+             "\" and its parent must both be templates or both live");
     auto owned = std::make_unique<GameObject>(this, std::move(name), isTemplate);
     GameObject* go = owned.get();
     go->index_ = objects_.size();
@@ -157,7 +160,8 @@ GameObject* Scene::instantiate(const GameObject& original, Transform* parent,
     // Active flags of the copy, without callbacks yet.
     for (GameObject* go : created) {
         const Transform* p = go->transform_.parent_;
-        go->activeInHierarchy_ = go->activeSelf_ && (p ? p->gameObject()->activeInHierarchy_ : true);
+        go->activeInHierarchy_ =
+            go->activeSelf_ && (p ? p->gameObject()->activeInHierarchy_ : true);
     }
     std::vector<GameObject*> active;
     for (GameObject* go : created)
@@ -298,9 +302,10 @@ void Scene::processDestroyQueue() {
         if (go) destroyNow(go);
         if (c) destroyComponentNow(c);
     }
-    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
-                                       [](const QueuedDestroy& q) { return !q.object && !q.component; }),
-                        destroyQueue_.end());
+    destroyQueue_.erase(
+        std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                       [](const QueuedDestroy& q) { return !q.object && !q.component; }),
+        destroyQueue_.end());
 }
 
 GameObject* Scene::Find(std::string_view name) const {

@@ -174,6 +174,8 @@ inline GameObject* Instantiate(const GameObject& original, const Vector3& positi
                                const Quaternion& rotation, Transform* parent = nullptr) {
     return Scene::active().Instantiate(original, position, rotation, parent);
 }
-inline void Destroy(GameObject* go, float delay = 0.0f) { Scene::active().Destroy(go, delay); }
+inline void Destroy(GameObject* go, float delay = 0.0f) {
+    Scene::active().Destroy(go, delay);
+}
 
 }  // namespace engine

@@ -28,10 +28,12 @@ void Transform::updateWorld() const {
         worldScale_ = localScale_;
     } else {
         parent_->updateWorld();
-        worldPosition_ = parent_->worldPosition_ +
-                         parent_->worldRotation_ * Vector3::Scale(parent_->worldScale_, localPosition_);
-        worldRotation_ = parent_->worldRotation_.isIdentity() ? localRotation_
-                                                              : parent_->worldRotation_ * localRotation_;
+        worldPosition_ =
+            parent_->worldPosition_ +
+            parent_->worldRotation_ * Vector3::Scale(parent_->worldScale_, localPosition_);
+        worldRotation_ = parent_->worldRotation_.isIdentity()
+                             ? localRotation_
+                             : parent_->worldRotation_ * localRotation_;
         worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
     }
     dirty_ = false;
@@ -134,7 +136,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         if (parent_) {
             localPosition_ = parent_->InverseTransformPoint(wp);
-            localRotation_ = parent_->rotation().isIdentity() ? wr : parent_->rotation().inverse() * wr;
+            localRotation_ =
+                parent_->rotation().isIdentity() ? wr : parent_->rotation().inverse() * wr;
             localScale_ = divide(ws, parent_->lossyScale());
         } else {
             localPosition_ = wp;

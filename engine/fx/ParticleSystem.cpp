@@ -16,7 +16,9 @@ void ParticleSystem::Play() {
     nextBurst_ = 0;
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
 
 void ParticleSystem::OnEnable() {
     random_.Seed(scene()->NewStreamSeed());
@@ -57,8 +59,9 @@ void ParticleSystem::emitOne() {
     p.velocity = dir * random_.Range(startSpeedMin, startSpeedMax);
     p.lifetime = random_.Range(startLifetimeMin, startLifetimeMax);
     p.size = random_.Range(startSizeMin, startSizeMax);
-    p.color = colors.empty() ? Color{} : colors[static_cast<size_t>(
-                                             random_.Range(0, static_cast<int>(colors.size())))];
+    p.color = colors.empty()
+                  ? Color{}
+                  : colors[static_cast<size_t>(random_.Range(0, static_cast<int>(colors.size())))];
     p.spin = random_.Range(-6.0f, 6.0f);
     particles_.push_back(p);
 }

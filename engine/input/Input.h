@@ -39,9 +39,7 @@ public:
     int screenHeight() const { return height_; }
 
     /// Called by the frame loop once the frame is over.
-    void EndFrame() {
-        down_ = up_ = backDown_ = false;
-    }
+    void EndFrame() { down_ = up_ = backDown_ = false; }
 
 private:
     Vector3 position_;

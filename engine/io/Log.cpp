@@ -54,13 +54,21 @@ void Log::RemoveSink(SinkId id) {
             s.end());
 }
 
-void Log::SetConsoleLevel(LogLevel level) { registry().consoleLevel = level; }
-void Log::SetConsoleEnabled(bool enabled) { registry().consoleEnabled = enabled; }
+void Log::SetConsoleLevel(LogLevel level) {
+    registry().consoleLevel = level;
+}
+void Log::SetConsoleEnabled(bool enabled) {
+    registry().consoleEnabled = enabled;
+}
 
 LogCapture::LogCapture()
-    : id_(Log::AddSink([this](LogLevel l, const std::string& t) { lines_.push_back({l, t}); })) {}
+    : id_(Log::AddSink([this](LogLevel l, const std::string& t) {
+          lines_.push_back({l, t});
+      })) {}
 
-LogCapture::~LogCapture() { Log::RemoveSink(id_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id_);
+}
 
 bool LogCapture::contains(const std::string& text) const {
     return std::any_of(lines_.begin(), lines_.end(),

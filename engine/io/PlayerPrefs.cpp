@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-std::string prefsPath() { return Application::persistentDataPath() + "/prefs.json"; }
+std::string prefsPath() {
+    return Application::persistentDataPath() + "/prefs.json";
+}
 
 nlohmann::json load() {
     auto& fs = FileSystem::Get();
@@ -32,7 +34,9 @@ void save(const nlohmann::json& j) {
 }
 }  // namespace
 
-bool PlayerPrefs::HasKey(const std::string& key) { return load().contains(key); }
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return load().contains(key);
+}
 
 int PlayerPrefs::GetInt(const std::string& key, int fallback) {
     const auto j = load();

@@ -69,8 +69,12 @@ std::pair<int, int> lineColumn(const std::string& text, size_t offset) {
 }
 }  // namespace
 
-const std::string& Resources::root() { return rootPath(); }
-void Resources::SetRoot(std::string path) { rootPath() = std::move(path); }
+const std::string& Resources::root() {
+    return rootPath();
+}
+void Resources::SetRoot(std::string path) {
+    rootPath() = std::move(path);
+}
 
 std::string Resources::Resolve(const std::string& relativePath) {
     const fs::path rel(relativePath);

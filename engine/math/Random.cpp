@@ -3,7 +3,9 @@
 namespace engine {
 
 namespace {
-uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 uint32_t splitmix(uint32_t& state) {
     uint32_t z = (state += 0x9E3779B9u);
     z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
@@ -46,7 +48,9 @@ int RandomStream::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(static_cast<int64_t>(minInclusive) + r % span);
 }
 
-float RandomStream::value() { return static_cast<float>(NextUInt() >> 8) / 16777215.0f; }
+float RandomStream::value() {
+    return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
+}
 
 float RandomStream::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();
@@ -56,14 +60,20 @@ void Random::InitState(uint32_t seed) {
     g_runSeed = seed;
     shared().Seed(seed);
 }
-uint32_t Random::seed() { return g_runSeed; }
+uint32_t Random::seed() {
+    return g_runSeed;
+}
 int Random::Range(int minInclusive, int maxExclusive) {
     return shared().Range(minInclusive, maxExclusive);
 }
 float Random::Range(float minInclusive, float maxInclusive) {
     return shared().Range(minInclusive, maxInclusive);
 }
-float Random::value() { return shared().value(); }
-uint32_t Random::NextUInt() { return shared().NextUInt(); }
+float Random::value() {
+    return shared().value();
+}
+uint32_t Random::NextUInt() {
+    return shared().NextUInt();
+}
 
 }  // namespace engine

@@ -65,7 +65,9 @@ struct Vector3 {
                               float maxSpeed = std::numeric_limits<float>::infinity());
 };
 
-constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
+constexpr Vector3 operator*(float s, const Vector3& v) {
+    return v * s;
+}
 
 struct Vector2 {
     float x = 0.0f, y = 0.0f;
@@ -80,7 +82,9 @@ struct Vector2 {
 
 struct Vector3Int {
     int x = 0, y = 0, z = 0;
-    constexpr bool operator==(const Vector3Int& o) const { return x == o.x && y == o.y && z == o.z; }
+    constexpr bool operator==(const Vector3Int& o) const {
+        return x == o.x && y == o.y && z == o.z;
+    }
 };
 
 }  // namespace engine

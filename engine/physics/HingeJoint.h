@@ -33,7 +33,9 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const ObjectRemap& remap) override { connectedBody = remap(connectedBody); }
+    void RemapReferences(const ObjectRemap& remap) override {
+        connectedBody = remap(connectedBody);
+    }
 
 private:
     friend class PhysicsWorld;

@@ -19,10 +19,10 @@ struct RaycastHit {
 
 /// What a collision callback receives: the other side of the contact.
 struct Collision {
-    Collider* collider = nullptr;    ///< the other collider
+    Collider* collider = nullptr;      ///< the other collider
     GameObject* gameObject = nullptr;  ///< the other collider's object
-    Rigidbody* rigidbody = nullptr;  ///< the other body, if any
-    Vector3 point;                   ///< first contact point (world)
+    Rigidbody* rigidbody = nullptr;    ///< the other body, if any
+    Vector3 point;                     ///< first contact point (world)
     /// The other body's velocity relative to this one's, as they met (before the contact
     /// pushed them apart).
     Vector3 relativeVelocity;

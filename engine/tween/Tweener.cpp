@@ -26,11 +26,15 @@ Tweener::Id Tweener::Move(Transform& transform, const Vector3& to, float duratio
     GameObject* go = transform.gameObject();
     const Vector3 from = transform.position();
     const Ease ease = options.ease;
-    Tween t{0, go, Ref<Object>(go),
+    Tween t{0,
+            go,
+            Ref<Object>(go),
             [&transform, from, to, ease](float p) {
                 transform.SetPosition(p >= 1.0f ? to : Vector3::Lerp(from, to, Evaluate(ease, p)));
             },
-            duration, 0.0, std::move(options)};
+            duration,
+            0.0,
+            std::move(options)};
     return add(std::move(t));
 }
 
@@ -39,16 +43,25 @@ Tweener::Id Tweener::Float(const Object& target, std::function<float()> get,
                            TweenOptions options) {
     const float from = get();
     const Ease ease = options.ease;
-    Tween t{0, &target, Ref<Object>(const_cast<Object*>(&target)),
+    Tween t{0,
+            &target,
+            Ref<Object>(const_cast<Object*>(&target)),
             [set = std::move(set), from, to, ease](float p) {
                 set(p >= 1.0f ? to : from + (to - from) * Evaluate(ease, p));
             },
-            duration, 0.0, std::move(options)};
+            duration,
+            0.0,
+            std::move(options)};
     return add(std::move(t));
 }
 
 Tweener::Id Tweener::DelayedCall(const Object& owner, float delay, TweenOptions options) {
-    Tween t{0, &owner, Ref<Object>(const_cast<Object*>(&owner)), [](float) {}, delay, 0.0,
+    Tween t{0,
+            &owner,
+            Ref<Object>(const_cast<Object*>(&owner)),
+            [](float) {},
+            delay,
+            0.0,
             std::move(options)};
     return add(std::move(t));
 }
@@ -93,9 +106,9 @@ void Tweener::Advance() {
             t.apply(static_cast<float>(t.elapsed / t.duration));
         }
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                                 [](const Tween& t) { return t.killed; }),
-                  tweens_.end());
+    tweens_.erase(
+        std::remove_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.killed; }),
+        tweens_.end());
 }
 
 }  // namespace engine

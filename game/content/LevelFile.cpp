@@ -80,9 +80,9 @@ public:
             static_cast<int>(valueAt == std::string::npos ? keyEnd + 1 : valueAt) + 1;
         const auto once = [&](int& seenAt) {
             if (seenAt > 0)
-                refuse(name_, lineNo, static_cast<int>(keyAt) + 1,
-                       "second \"" + key + "\" (the first is on line " + std::to_string(seenAt) +
-                           ")");
+                refuse(
+                    name_, lineNo, static_cast<int>(keyAt) + 1,
+                    "second \"" + key + "\" (the first is on line " + std::to_string(seenAt) + ")");
             seenAt = lineNo;
         };
         if (key == "map") {

@@ -26,7 +26,8 @@ using engine::Vector3;
 
 namespace {
 
-GameObject* child(engine::Scene& scene, GameObject* parent, const char* name, const Vector3& at = {}) {
+GameObject* child(engine::Scene& scene, GameObject* parent, const char* name,
+                  const Vector3& at = {}) {
     GameObject* go = scene.CreateTemplate(name, &parent->transform());
     go->transform().SetLocalPosition(at);
     return go;

@@ -229,9 +229,8 @@ GUIPanel* BuildWin(Builder& b, GameObject* parent) {
         pop->PlayOnEnabled = true;
         pop->Duration = 0.35f;
         pop->RandomVariation = 0.3f;
-        pop->FadeInCurve = engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 3.0f},
-                                                   {0.7f, 1.18f, 0.0f, 0.0f},
-                                                   {1.0f, 1.0f, 0.0f, 0.0f}});
+        pop->FadeInCurve = engine::AnimationCurve(
+            {{0.0f, 0.0f, 0.0f, 3.0f}, {0.7f, 1.18f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
     }
     win->LevelText =
         Ref<Text>(b.Label(b.Placed(card, "LevelText", kTop, {800.0f, 150.0f}, {0.0f, -500.0f}),

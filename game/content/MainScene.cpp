@@ -5,8 +5,8 @@
 #include "engine/core/Scene.h"
 #include "engine/fx/ParticleSystem.h"
 #include "game/analytics/FacebookManager.h"
-#include "game/content/MainCanvas.h"
 #include "game/analytics/GameAnalyticsManager.h"
+#include "game/content/MainCanvas.h"
 #include "game/core/GameManager.h"
 #include "game/core/Layers.h"
 #include "game/core/ObjectNames.h"
@@ -25,10 +25,12 @@ namespace {
 void addConfetti(engine::Scene& scene, GameObject* camera) {
     // The camera looks straight down: its local +z points at the level, +y to the top of the
     // screen. Three bursts over the play area, a little towards the camera.
-    const engine::Vector3 spots[] = {{-4.5f, 3.5f, 20.0f}, {0.0f, -4.0f, 20.0f}, {4.5f, 3.5f, 20.0f}};
+    const engine::Vector3 spots[] = {
+        {-4.5f, 3.5f, 20.0f}, {0.0f, -4.0f, 20.0f}, {4.5f, 3.5f, 20.0f}};
     int n = 0;
     for (const engine::Vector3& at : spots) {
-        GameObject* go = scene.CreateGameObject("Confetti" + std::to_string(++n), &camera->transform());
+        GameObject* go =
+            scene.CreateGameObject("Confetti" + std::to_string(++n), &camera->transform());
         go->transform().SetLocalPosition(at);
         go->transform().SetLocalRotation(engine::Quaternion::Euler(-90, 0, 0));
         auto* ps = go->AddComponent<engine::ParticleSystem>();

@@ -21,8 +21,8 @@ const Palette& Palette::Get() {
         q.preLaidWall = make("PreLaidWall", 0xc9503a, 0.3f);
         q.character = make("Character", 0x2d3142, 0.4f);
         q.water = make("Water", 0x3aa7d9, 0.8f);
-        for (unsigned rgb : {0xff4d6d, 0xffd23f, 0x3bceac, 0x0ead69, 0x540d6e, 0x4d96ff, 0xff8c42,
-                             0xf15bb5})
+        for (unsigned rgb :
+             {0xff4d6d, 0xffd23f, 0x3bceac, 0x0ead69, 0x540d6e, 0x4d96ff, 0xff8c42, 0xf15bb5})
             q.balls.push_back(make("Ball", rgb, 0.7f));
         return q;
     }();

@@ -35,7 +35,8 @@ engine::MeshRenderer* addMesh(GameObject* go, engine::MeshKind kind,
     return r;
 }
 
-engine::BoxCollider* addBox(GameObject* go, const Vector3& center, const Vector3& size, bool trigger) {
+engine::BoxCollider* addBox(GameObject* go, const Vector3& center, const Vector3& size,
+                            bool trigger) {
     auto* box = go->AddComponent<engine::BoxCollider>();
     box->SetCenter(center);
     box->SetSize(size);

@@ -34,7 +34,8 @@ public:
 
     /// The asset of type T that one parsed file holds, or nothing when it holds another class.
     /// Refuses a file the way Load does. Needs no scene, except for the classes whose fields are
-    /// objects of the scene (the level list builds its level templates in the scene that plays them).
+    /// objects of the scene (the level list builds its level templates in the scene that plays
+    /// them).
     template <class T>
     static std::unique_ptr<T> FromAsset(const engine::Resources::JsonAsset& asset) {
         if (AssetType(asset) != TypeName<T>()) return nullptr;

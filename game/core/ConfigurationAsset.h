@@ -20,7 +20,8 @@ public:
     /// callers outside every scene (front ends, tests), which have the active one.
     static T* instance(engine::Scene& scene) {
         if (T* kept = find(scene)) return kept;
-        if (std::unique_ptr<T> loaded = Configuration::Load<T>()) return keep(scene, std::move(loaded));
+        if (std::unique_ptr<T> loaded = Configuration::Load<T>())
+            return keep(scene, std::move(loaded));
         return nullptr;
     }
     static T* instance() { return instance(engine::Scene::active()); }

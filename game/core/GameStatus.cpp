@@ -33,7 +33,8 @@ GameStatus GameStatus::Of(engine::Scene& scene) {
     s.level = manager->Progress.Level;
     // Each looked up anew: the character can fall into the water and be gone.
     if (engine::GameObject* reader = scene.Find(ObjectNames::INPUT_READER))
-        if (auto* input = reader->GetComponent<InputManager>()) s.readsSwipe = input->ReadsPointer();
+        if (auto* input = reader->GetComponent<InputManager>())
+            s.readsSwipe = input->ReadsPointer();
     if (engine::GameObject* player = scene.FindWithTag(Tags::PLAYER))
         if (auto* move = player->GetComponent<StopBallOnObstacle>()) {
             s.winUnderway = move->closingWall && !move->collectBricks;

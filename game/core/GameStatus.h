@@ -29,7 +29,9 @@ struct GameStatus {
     /// The slides planned on this level.
     int slides = 0;
 
-    bool over() const { return state == GameState::GameOverWin || state == GameState::GameOverLose; }
+    bool over() const {
+        return state == GameState::GameOverWin || state == GameState::GameOverLose;
+    }
 
     /// The status of the game played in `scene`.
     static GameStatus Of(engine::Scene& scene);

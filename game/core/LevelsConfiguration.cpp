@@ -30,8 +30,7 @@ void LevelsConfiguration::Read(const nlohmann::json& data, const std::string& fi
 engine::GameObject* LevelsConfiguration::Level(engine::Scene& scene, size_t i) {
     if (i >= AllLevels.size()) return nullptr;
     if (!AllLevels[i] && i < unbuilt_.size() && unbuilt_[i]) {
-        AllLevels[i] = engine::Ref<engine::GameObject>(
-            BuildLevelTemplate(scene, *unbuilt_[i]));
+        AllLevels[i] = engine::Ref<engine::GameObject>(BuildLevelTemplate(scene, *unbuilt_[i]));
         unbuilt_[i].reset();
     }
     return AllLevels[i].get();

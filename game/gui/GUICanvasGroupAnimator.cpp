@@ -23,10 +23,10 @@ void GUICanvasGroupAnimator::OpenPanel(bool independentTimer) {
     const engine::Ref<GUICanvasGroupAnimator> self(this);
     scene()->tweens().Float(
         *cg, [cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 1.0f,
-        GuiSettings(*scene()).showPopupTime, {.ignoreTimeScale = independentTimer, .onComplete = [self] {
-                                          if (GUICanvasGroupAnimator* a = self.get())
-                                              a->PanelVisible();
-                                      }});
+        GuiSettings(*scene()).showPopupTime,
+        {.ignoreTimeScale = independentTimer, .onComplete = [self] {
+             if (GUICanvasGroupAnimator* a = self.get()) a->PanelVisible();
+         }});
 }
 
 void GUICanvasGroupAnimator::ClosePanel() {

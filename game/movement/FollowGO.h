@@ -22,7 +22,9 @@ public:
     void FindPlayerOnScene();
     void SetMoveOffset(const engine::Vector3& mo) { moveOffset = mo; }
     void Follow() { follow = !follow; }
-    void SetNewTarget(engine::GameObject* target) { followGO = engine::Ref<engine::GameObject>(target); }
+    void SetNewTarget(engine::GameObject* target) {
+        followGO = engine::Ref<engine::GameObject>(target);
+    }
 
 private:
     engine::Vector3 velocity;

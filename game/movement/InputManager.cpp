@@ -36,7 +36,8 @@ bool InputManager::ReadsPointer() const {
     TowerOfBricksManager* tower = brickManager.get();
     engine::GameObject* bottom = tower ? tower->Bottom() : nullptr;
     if (!move || !bottom) return false;
-    const float d = GameplayConfiguration::instance(*scene())->distanceBetweenTopAndBottomToReadMove;
+    const float d =
+        GameplayConfiguration::instance(*scene())->distanceBetweenTopAndBottomToReadMove;
     const Vector3 t = move->positionToMove;
     return bottom->transform().position().x - t.x < d &&
            bottom->transform().position().z - t.z < d &&
@@ -50,7 +51,8 @@ void InputManager::Update() {
     engine::GameObject* bottom = tower->Bottom();
     if (!bottom) {
         // Every brick has been laid and the loop is not closed: nothing is left to build with.
-        if (!move->closingWall && tower->size() == 0) GameManager::instance(*scene())->OnLevelLose();
+        if (!move->closingWall && tower->size() == 0)
+            GameManager::instance(*scene())->OnLevelLose();
         return;
     }
     const engine::Input& input = scene()->input();

@@ -1,5 +1,5 @@
-#include "game/core/ObjectNames.h"
 #include "game/movement/StopBallOnObstacle.h"
+#include "game/core/ObjectNames.h"
 
 #include <cmath>
 
@@ -22,7 +22,9 @@ using engine::Vector3;
 namespace {
 constexpr float kRayLength = 150.0f;
 
-nlohmann::json point(const Vector3& v) { return {v.x, v.y, v.z}; }
+nlohmann::json point(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
 }  // namespace
 
 void StopBallOnObstacle::Awake() {
@@ -38,7 +40,8 @@ Vector3 StopBallOnObstacle::bottom() const {
 // ------------------------------------------------------------------ planning rules
 
 Direction StopBallOnObstacle::ChooseDirection(const Vector3& swipe) {
-    if (std::fabs(swipe.x) > std::fabs(swipe.y)) return swipe.x > 0.0f ? Direction::East : Direction::West;
+    if (std::fabs(swipe.x) > std::fabs(swipe.y))
+        return swipe.x > 0.0f ? Direction::East : Direction::West;
     return swipe.y > 0.0f ? Direction::North : Direction::South;
 }
 
@@ -59,7 +62,8 @@ Vector3 StopBallOnObstacle::RoundTarget(const Vector3& p, const Vector3& b, floa
             p.z > b.z ? std::floor(p.z) : std::ceil(p.z)};
 }
 
-int StopBallOnObstacle::NormalCells(const Vector3& b, const Vector3& t, std::vector<Vector3>& cells) {
+int StopBallOnObstacle::NormalCells(const Vector3& b, const Vector3& t,
+                                    std::vector<Vector3>& cells) {
     cells.clear();
     int L = 0;
     if (b.x != t.x) {
@@ -74,7 +78,8 @@ int StopBallOnObstacle::NormalCells(const Vector3& b, const Vector3& t, std::vec
     return L;
 }
 
-float StopBallOnObstacle::LosingCells(const Vector3& b, const Vector3& t, std::vector<Vector3>& cells) {
+float StopBallOnObstacle::LosingCells(const Vector3& b, const Vector3& t,
+                                      std::vector<Vector3>& cells) {
     cells.clear();
     float D = 0.0f;
     if (std::fabs(b.x - t.x) > 1.0f) {
@@ -218,15 +223,17 @@ engine::Routine StopBallOnObstacle::InstantiateWall(std::vector<Vector3> cells) 
         } else if (brickCounter == 0) {
             GameManager::instance(*scene())->OnLevelLose();
         }
-        co_await engine::WaitForSeconds{GameplayConfiguration::instance(*scene())->delayBetweenNextWallBricks};
+        co_await engine::WaitForSeconds{
+            GameplayConfiguration::instance(*scene())->delayBetweenNextWallBricks};
     }
 }
 
 void StopBallOnObstacle::LayBrick(const Vector3& cell) {
     engine::Scene& scene = *this->scene();
     engine::GameObject* parent = wallParent.get();
-    engine::GameObject* brick = scene.Instantiate(*brickToSpawn, cell, engine::Quaternion::identity(),
-                                                  parent ? &parent->transform() : nullptr);
+    engine::GameObject* brick =
+        scene.Instantiate(*brickToSpawn, cell, engine::Quaternion::identity(),
+                          parent ? &parent->transform() : nullptr);
     brick->layer = Layers::WALL_INT;
     brick->tag = Tags::WALL;
     brick->transform().SetLocalScale(Vector3::one());
@@ -267,7 +274,8 @@ void StopBallOnObstacle::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void StopBallOnObstacle::OnCollisionExit(const engine::Collision& collision) {
-    if (collision.gameObject && collision.gameObject->layer == Layers::GROUND_INT) isGrounded = false;
+    if (collision.gameObject && collision.gameObject->layer == Layers::GROUND_INT)
+        isGrounded = false;
 }
 
 }  // namespace game

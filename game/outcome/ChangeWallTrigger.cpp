@@ -6,7 +6,8 @@
 namespace game {
 
 void ChangeWallTrigger::switchOver() {
-    for (engine::BoxCollider* box : gameObject()->GetComponentsInChildren<engine::BoxCollider>(false)) {
+    for (engine::BoxCollider* box :
+         gameObject()->GetComponentsInChildren<engine::BoxCollider>(false)) {
         box->SetCenter({0.0f, 0.5f, 0.0f});
         box->SetSize({1.1f, 1.1f, 1.1f});
         box->SetIsTrigger(false);
@@ -18,6 +19,8 @@ void ChangeWallTrigger::ChangeTrigger() {
     allBricksChanged = true;
 }
 
-void ChangeWallTrigger::ChangeTriggerFall() { switchOver(); }
+void ChangeWallTrigger::ChangeTriggerFall() {
+    switchOver();
+}
 
 }  // namespace game

@@ -1,5 +1,5 @@
-#include "game/core/ObjectNames.h"
 #include "game/outcome/CloneBalls.h"
+#include "game/core/ObjectNames.h"
 
 #include <algorithm>
 
@@ -46,10 +46,13 @@ void CloneBalls::CalculateArea() {
     zSize = zmax - zmin;
     const engine::Vector3 here = transform()->position();
     transform()->SetPosition({(xmax + xmin) * 0.5f, here.y, (zmax + zmin) * 0.5f});
-    const float balls = (zSize * xSize) * static_cast<float>(GameplayConfiguration::instance(*scene())->ballsPerSquare);
+    const float balls =
+        (zSize * xSize) *
+        static_cast<float>(GameplayConfiguration::instance(*scene())->ballsPerSquare);
     howManyBallsCanBeSpawn = static_cast<int>(std::min(balls, static_cast<float>(kMaxBalls)));
     if (engine::Trace::enabled())
-        engine::Trace::Event("area", {{"xSize", xSize}, {"zSize", zSize}, {"capacity", howManyBallsCanBeSpawn}});
+        engine::Trace::Event(
+            "area", {{"xSize", xSize}, {"zSize", zSize}, {"capacity", howManyBallsCanBeSpawn}});
     StartCoroutine(SpawnBall());
 }
 
@@ -79,8 +82,9 @@ engine::Routine CloneBalls::SpawnBall() {
     engine::Scene& scene = *this->scene();
     for (;;) {
         if (howManyBallsSpawned < howManyBallsCanBeSpawn) {
-            engine::GameObject* ball = scene.Instantiate(*sphereToSpawn, transform()->position(),
-                                                         engine::Quaternion::identity(), transform());
+            engine::GameObject* ball =
+                scene.Instantiate(*sphereToSpawn, transform()->position(),
+                                  engine::Quaternion::identity(), transform());
             ReleaseBall(*ball);
             ++howManyBallsSpawned;
             if (engine::Trace::enabled())

@@ -1,5 +1,5 @@
-#include "game/core/ObjectNames.h"
 #include "game/outcome/CloneOnCollision.h"
+#include "game/core/ObjectNames.h"
 
 #include "engine/core/Scene.h"
 #include "engine/io/Trace.h"
@@ -27,9 +27,9 @@ engine::Routine CloneOnCollision::CloneBall() {
     engine::Scene& scene = *this->scene();
     CloneBalls* spawner = cloneBalls.get();
     if (spawner) {
-        engine::GameObject* copy = scene.Instantiate(*gameObject(), transform()->position(),
-                                                     engine::Quaternion::identity(),
-                                                     spawner->transform());
+        engine::GameObject* copy =
+            scene.Instantiate(*gameObject(), transform()->position(),
+                              engine::Quaternion::identity(), spawner->transform());
         copy->name = ObjectNames::CLONED_BALL;
         CloneBalls::ReleaseBall(*copy);
         ++spawner->howManyBallsSpawned;

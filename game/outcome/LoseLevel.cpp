@@ -1,5 +1,5 @@
-#include "game/core/ObjectNames.h"
 #include "game/outcome/LoseLevel.h"
+#include "game/core/ObjectNames.h"
 
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
@@ -24,7 +24,8 @@ void LoseLevel::Awake() {
 
 void LoseLevel::OnTriggerEnter(engine::Collider& other) {
     engine::GameObject* entering = other.gameObject();
-    if (!entering || !(entering->CompareTag(Tags::PLAYER) || entering->CompareTag(Tags::WALL))) return;
+    if (!entering || !(entering->CompareTag(Tags::PLAYER) || entering->CompareTag(Tags::WALL)))
+        return;
     engine::GameObject* p = player.get();
     if (engine::GameObject* c = ceiling.get()) c->SetActive(false);
     if (p) {

@@ -1,5 +1,5 @@
-#include "game/core/ObjectNames.h"
 #include "game/outcome/SpawnFountain.h"
+#include "game/core/ObjectNames.h"
 
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
@@ -17,8 +17,8 @@ void SpawnFountain::Awake() {
 void SpawnFountain::splash(engine::GameObject& at) {
     engine::Scene& scene = *this->scene();
     if (fountainPrefab) {
-        engine::GameObject* fountain = scene.Instantiate(
-            *fountainPrefab, at.transform().position(), engine::Quaternion::Euler(90, 0, 0));
+        engine::GameObject* fountain = scene.Instantiate(*fountainPrefab, at.transform().position(),
+                                                         engine::Quaternion::Euler(90, 0, 0));
         scene.Destroy(fountain, 1.0f);
     }
     scene.Destroy(&at, 0.2f);

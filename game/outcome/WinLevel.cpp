@@ -1,5 +1,5 @@
-#include "game/core/ObjectNames.h"
 #include "game/outcome/WinLevel.h"
+#include "game/core/ObjectNames.h"
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
@@ -30,7 +30,8 @@ void WinLevel::Awake() {
 void WinLevel::OnTriggerStay(engine::Collider& other) {
     if (!gameObject()->CompareTag(Tags::WALL)) return;
     engine::GameObject* toucher = other.gameObject();
-    if (!toucher || !(toucher->CompareTag(Tags::UNTAGGED) || toucher->CompareTag(Tags::PLAYER))) return;
+    if (!toucher || !(toucher->CompareTag(Tags::UNTAGGED) || toucher->CompareTag(Tags::PLAYER)))
+        return;
     StopBallOnObstacle* move = stopBall.get();
     if (!move || move->collectBricks || !move->closingWall) return;
     // A lost level stays lost: neither after the loss nor while the fall that ends in one runs
@@ -63,7 +64,9 @@ void WinLevel::OnTriggerStay(engine::Collider& other) {
     if (CloneBalls* spawner = cloneBalls.get()) spawner->CalculateArea();
 }
 
-void WinLevel::TriggerWin() { GameManager::instance(*scene())->OnLevelWin(); }
+void WinLevel::TriggerWin() {
+    GameManager::instance(*scene())->OnLevelWin();
+}
 
 engine::Routine WinLevel::SpawnConfetti() {
     std::vector<engine::Ref<engine::GameObject>> systems;

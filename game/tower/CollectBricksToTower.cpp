@@ -1,5 +1,5 @@
-#include "game/core/ObjectNames.h"
 #include "game/tower/CollectBricksToTower.h"
+#include "game/core/ObjectNames.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
@@ -39,7 +39,8 @@ void CollectBricksToTower::OnTriggerEnter(engine::Collider& other) {
     tower->listOfTowerBricks->push_back(brick);
     brick->transform().SetLocalScale({1.0f, 0.5f, 1.0f});
     if (auto* animator = brick->GetComponent<engine::Animator>()) animator->Play("WallidleHalf");
-    if (engine::GameObject* c = collectionTower.get()) brick->transform().SetParent(&c->transform(), true);
+    if (engine::GameObject* c = collectionTower.get())
+        brick->transform().SetParent(&c->transform(), true);
     brick->tag = Tags::UNTAGGED;
     if (engine::GameObject* below = tower->Brick(tower->size() - 2)) {
         const engine::Vector3 b = below->transform().position();

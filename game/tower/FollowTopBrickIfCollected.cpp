@@ -79,7 +79,8 @@ void FollowTopBrickIfCollected::FixedUpdate() {
             const float d = alongX ? b.x - p.x : b.z - p.z;
             length = d;
             positionToFollow = move->positionToMove;
-            MoveBrickTower(move->positionToMove, move->directionMoving, std::abs(d), tower->size() - 1);
+            MoveBrickTower(move->positionToMove, move->directionMoving, std::abs(d),
+                           tower->size() - 1);
         }
         isItCollected = false;
     }

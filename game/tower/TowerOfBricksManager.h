@@ -25,8 +25,10 @@ public:
 
     TowerOfBricksManager() = default;
     TowerOfBricksManager(const TowerOfBricksManager& o)
-        : Behaviour(o), towerBrickToSpawn(o.towerBrickToSpawn),
-          collectionOfTower(o.collectionOfTower), brickCounter(o.brickCounter) {}
+        : Behaviour(o),
+          towerBrickToSpawn(o.towerBrickToSpawn),
+          collectionOfTower(o.collectionOfTower),
+          brickCounter(o.brickCounter) {}
 
     void Awake() override;
     void RemapReferences(const engine::ObjectRemap& remap) override {
@@ -36,7 +38,9 @@ public:
     /// Brick `index` of the tower, or nothing when there is no such brick (or it is gone).
     engine::GameObject* Brick(int index) const;
     engine::GameObject* Bottom() const { return Brick(0); }
-    engine::GameObject* Top() const { return Brick(static_cast<int>(listOfTowerBricks->size()) - 1); }
+    engine::GameObject* Top() const {
+        return Brick(static_cast<int>(listOfTowerBricks->size()) - 1);
+    }
     int size() const { return static_cast<int>(listOfTowerBricks->size()); }
 
 private:

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/content/LevelFile.h"
 #include "difftest/DiffCase.h"
 #include "difftest/Differential.h"
+#include "game/content/LevelFile.h"
 #include "solver/GridGame.h"
 
 // The game against its grid model: random swipe sequences, the same on every run, played through
@@ -100,7 +100,7 @@ TEST(Differential, RandomCasesTakeInTheWholeFormatAndEveryKindOfSwipe) {
         }
         ++(game.outcome() == solver::Outcome::Won    ? seen.won
            : game.outcome() == solver::Outcome::Lost ? seen.lost
-                                                    : seen.playing);
+                                                     : seen.playing);
     }
     EXPECT_GT(seen.floorToTheEdge, 300);
     EXPECT_GT(seen.holes, 500);

@@ -64,7 +64,9 @@ const Rank* rankOf(std::string_view folder) {
     return nullptr;
 }
 
-bool isCode(const fs::path& p) { return p.extension() == ".h" || p.extension() == ".cpp"; }
+bool isCode(const fs::path& p) {
+    return p.extension() == ".h" || p.extension() == ".cpp";
+}
 
 // The source tree's top-level folders that hold code (build folders left out).
 std::vector<std::string> codeFolders() {
@@ -128,10 +130,12 @@ TEST(Layering, NoIncludeGoesAgainstTheRankOfTheFolders) {
 // tools/ holds programs; a library they share has a folder and a rank of its own.
 TEST(Layering, ToolsHoldsProgramsOnly) {
     std::vector<std::string> faults;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(BRICKLOOP_SOURCE_DIR) / "tools")) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(BRICKLOOP_SOURCE_DIR) / "tools")) {
         if (!entry.is_regular_file() || !isCode(entry.path())) continue;
         std::ifstream in(entry.path());
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
         if (entry.path().extension() == ".h" || text.find("int main(") == std::string::npos)
             faults.push_back(fs::relative(entry.path(), BRICKLOOP_SOURCE_DIR).string() +
                              " is not a program's source");

@@ -7,9 +7,9 @@
 #include "game/content/LevelFile.h"
 #include "game/core/Tags.h"
 #include "scenarios/AutoplayGame.h"
-#include "support/TempDir.h"
 #include "solver/Board.h"
 #include "solver/GridGame.h"
+#include "support/TempDir.h"
 
 #include <nlohmann/json.hpp>
 

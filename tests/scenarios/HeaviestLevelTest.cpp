@@ -41,8 +41,8 @@ TEST(HeaviestLevel, AWallHoldsAtMostTheCapWhateverItsSizeAndTheSolverAgrees) {
         EXPECT_FLOAT_EQ(play.spawner().xSize, 39.0f);
         EXPECT_FLOAT_EQ(play.spawner().zSize, 39.0f);
         EXPECT_EQ(play.status().ballsTrapped, CloneBalls::kMaxBalls);
-        ASSERT_TRUE(play.RunUntil(
-            [&] { return play.state() == game::GameState::GameOverWin; }, 60.0));
+        ASSERT_TRUE(
+            play.RunUntil([&] { return play.state() == game::GameState::GameOverWin; }, 60.0));
         // Clones already on their way when the count is reached still come: a few more.
         EXPECT_GE(play.status().ballsSpawned, CloneBalls::kMaxBalls);
         EXPECT_LE(play.status().ballsSpawned, CloneBalls::kMaxBalls + 40);

@@ -32,8 +32,8 @@ public:
         engine::Application::SetPersistentDataPath(data.path());
         game::BuildMainScene(scene);
         auto* levels = game::LevelsConfiguration::instance(scene);
-        levels->AllLevels = {
-            engine::Ref<engine::GameObject>(game::BuildLevelTemplate(scene, game::LevelFile::Parse(map, "fixture.txt")))};
+        levels->AllLevels = {engine::Ref<engine::GameObject>(
+            game::BuildLevelTemplate(scene, game::LevelFile::Parse(map, "fixture.txt")))};
         manager().Progress.Level = savedLevel;
     }
 
@@ -77,14 +77,18 @@ public:
 
     /// The whole tower stands on the target, top brick included.
     bool Settled() { return status().towerSettled; }
-    bool WaitSettled(double seconds = 10.0) { return RunUntil([&] { return Settled(); }, seconds); }
+    bool WaitSettled(double seconds = 10.0) {
+        return RunUntil([&] { return Settled(); }, seconds);
+    }
 
     game::GameStatus status() { return game::GameStatus::Of(scene); }
     game::GameManager& manager() { return *game::GameManager::instance(scene); }
     game::GameState state() { return status().state; }
     engine::GameObject& player() { return *scene.FindWithTag(game::Tags::PLAYER); }
     game::StopBallOnObstacle& move() { return *player().GetComponent<game::StopBallOnObstacle>(); }
-    game::TowerOfBricksManager& tower() { return *player().GetComponent<game::TowerOfBricksManager>(); }
+    game::TowerOfBricksManager& tower() {
+        return *player().GetComponent<game::TowerOfBricksManager>();
+    }
     game::CloneBalls& spawner() {
         return *scene.FindWithTag(game::Tags::CLONE_SPOT)->GetComponent<game::CloneBalls>();
     }

@@ -118,7 +118,8 @@ TEST(Slides, WithoutCloningTheWinRunsOnItsExactTimeline) {
     EXPECT_NEAR(at([&] { return play.status().ballsSpawned == 1; }), 0.1, frame);
     EXPECT_NEAR(at([&] { return play.status().ballsSpawned == 24; }), 5.85, frame);
     auto* animator = play.player().GetComponent<engine::Animator>();
-    EXPECT_NEAR(at([&] { return animator->currentState() == "Stickman_Victory_Dance"; }), 6.1, frame);
+    EXPECT_NEAR(at([&] { return animator->currentState() == "Stickman_Victory_Dance"; }), 6.1,
+                frame);
     EXPECT_NEAR(at([&] { return play.state() == GameState::GameOverWin; }), 7.6, frame);
     EXPECT_EQ(play.status().ballsSpawned, 24);
 }
@@ -154,10 +155,12 @@ TEST(Slides, UndoSlidePicksTheBricksBackKeepingTheTowerAsLongAsTheCount) {
     EXPECT_EQ(play.move().positionToMove, play.cell(5, 4));
     EXPECT_EQ(play.move().currentPreviousPositionIndex, 1);
     bool counted = true;
-    play.RunUntil([&] {
-        counted = counted && play.tower().size() == play.status().bricksLeft;
-        return play.Settled() && play.status().bricksLeft == 16;
-    }, 5.0);
+    play.RunUntil(
+        [&] {
+            counted = counted && play.tower().size() == play.status().bricksLeft;
+            return play.Settled() && play.status().bricksLeft == 16;
+        },
+        5.0);
     EXPECT_TRUE(counted) << "the tower is as long as the brick count throughout";
     EXPECT_EQ(play.status().bricksLeft, 16);
     EXPECT_EQ(play.wallPieces(), wallBefore - 3) << "exactly the bricks of the slide it retraces";
@@ -200,7 +203,8 @@ TEST(Slides, LosingSlideOverTheVoidDropsItsBricksIntoTheLoseVolumeAndTheTowerCol
         "~~~~~~\n");
     play.Start();
     ASSERT_TRUE(play.Swipe('W'));  // the third brick goes down where there is no floor
-    ASSERT_TRUE(play.RunUntil([&] { return play.scene.Find(game::ObjectNames::CEILING) == nullptr; }, 2.0));
+    ASSERT_TRUE(
+        play.RunUntil([&] { return play.scene.Find(game::ObjectNames::CEILING) == nullptr; }, 2.0));
     EXPECT_EQ(play.player().GetComponent<engine::Animator>()->currentState(), "Death");
     EXPECT_FALSE(play.player().GetComponent<game::UpdateTopPosition>()->enabled());
     for (int i = 0; i < play.tower().size(); ++i)
@@ -227,7 +231,8 @@ TEST(Swipes, EastIsReadDuringTheWholeSlideWestOnlyNearTheTarget) {
     play.Frames(2);
     EXPECT_FALSE(play.status().readsSwipe) << "sliding West it waits for the target";
     ASSERT_TRUE(play.RunUntil([&] { return play.status().readsSwipe; }, 3.0));
-    const float left = play.tower().Bottom()->transform().position().x - play.move().positionToMove.x;
+    const float left =
+        play.tower().Bottom()->transform().position().x - play.move().positionToMove.x;
     EXPECT_LT(left, 0.4f);
 }
 
@@ -237,7 +242,8 @@ TEST(Animation, DeathAndWinLockTheCharacter) {
     auto* anim = play.player().GetComponent<game::ChooseAnimation>();
     auto* animator = play.player().GetComponent<engine::Animator>();
     anim->PlayAnimation(game::Animation::Death);
-    for (auto a : {game::Animation::Idle, game::Animation::Skateboarding, game::Animation::Stumbling})
+    for (auto a :
+         {game::Animation::Idle, game::Animation::Skateboarding, game::Animation::Stumbling})
         anim->PlayAnimation(a);
     EXPECT_EQ(animator->currentState(), "Death");
     anim->PlayAnimation(game::Animation::Win);
@@ -250,16 +256,19 @@ TEST(Camera, OffsetRisesFromLevel19AndOnlyTheHeightFollowsTheCharacter) {
     for (auto [level, height] : {std::pair{18, 45.0f}, std::pair{19, 55.0f}}) {
         LevelPlay play(kLoop, level);
         play.Start();
-        auto* vcam = play.scene.Find(game::ObjectNames::CAMERA_RIG)->GetComponent<engine::VirtualCamera>();
+        auto* vcam =
+            play.scene.Find(game::ObjectNames::CAMERA_RIG)->GetComponent<engine::VirtualCamera>();
         EXPECT_EQ(vcam->followOffset, (Vector3{0, height, 0})) << "level " << level;
         if (level != 18) continue;
         ASSERT_TRUE(play.Swipe('E'));
         bool held = true;
-        play.RunUntil([&] {
-            const Vector3 c = engine::Camera::main()->transform()->position();
-            held = held && c.x == 10.0f && c.z == 10.0f;
-            return play.Settled();
-        }, 5.0);
+        play.RunUntil(
+            [&] {
+                const Vector3 c = engine::Camera::main()->transform()->position();
+                held = held && c.x == 10.0f && c.z == 10.0f;
+                return play.Settled();
+            },
+            5.0);
         EXPECT_TRUE(held) << "x and z stay at 10 while the character slides";
     }
 }

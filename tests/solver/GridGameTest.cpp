@@ -89,8 +89,8 @@ TEST(GridGame, PlaysEachSlideRuleOnWholeCells) {
          LossReason::None, 4, 0},
         {"a brick laid where there is no floor falls into the water", "S.~.#\n", 9, "E", "O3",
          Outcome::Lost, LossReason::IntoWater, 6, 0},
-        {"so does a closing slide's", "#S~.W\n", 9, "E", "C2", Outcome::Lost,
-         LossReason::IntoWater, 7, 0},
+        {"so does a closing slide's", "#S~.W\n", 9, "E", "C2", Outcome::Lost, LossReason::IntoWater,
+         7, 0},
         {"stopping over a hole lays nothing there", "#S.~#\n", 9, "E", "O2", Outcome::Playing,
          LossReason::None, 7, 0},
     };

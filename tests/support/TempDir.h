@@ -10,7 +10,8 @@ namespace testing_support {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brickloop-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brickloop-XXXXXX").string();
         char* made = ::mkdtemp(pattern.data());
         path_ = made ? made : pattern;
     }

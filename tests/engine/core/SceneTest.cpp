@@ -83,7 +83,8 @@ TEST(Scene, LookupsFindFirstActiveObjectInHierarchyOrderAndNeverTemplates) {
     GameObject* hidden = scene.CreateGameObject("Player", &first->transform());
     hidden->tag = "Player";
     hidden->SetActive(false);
-    GameObject* deep = scene.CreateGameObject("Player", &scene.CreateGameObject("x", &first->transform())->transform());
+    GameObject* deep = scene.CreateGameObject(
+        "Player", &scene.CreateGameObject("x", &first->transform())->transform());
     deep->tag = "Player";
     GameObject* later = scene.CreateGameObject("Player");
     later->tag = "Player";
@@ -142,8 +143,9 @@ TEST(Scene, HandlesTellDestroyedObjectsAndDestructionWaitsForTheEndOfTheFrame) {
     EXPECT_FALSE(leaf);
     EXPECT_TRUE(handle.destroyed());
     EXPECT_EQ(scene.Find("b"), nullptr);
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"OnDisable root0", "OnDisable a1", "OnDisable b2",
-                                                 "OnDestroy root0", "OnDestroy a1", "OnDestroy b2"}));
+    EXPECT_EQ(j.lines,
+              (std::vector<std::string>{"OnDisable root0", "OnDisable a1", "OnDisable b2",
+                                        "OnDestroy root0", "OnDestroy a1", "OnDestroy b2"}));
 }
 
 TEST(Scene, DelayedDestructionCountsGameTime) {

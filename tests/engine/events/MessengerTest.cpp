@@ -14,12 +14,10 @@ enum class State { A, B };
 TEST(Messenger, BroadcastCallsHandlersInOrderSynchronouslyAndNobodyListeningIsFine) {
     Messenger m;
     std::vector<std::string> calls;
-    m.AddListener<State, State>("Change", std::function<void(State, State)>(
-                                              [&](State n, State p) {
-                                                  calls.push_back("first " +
-                                                                  std::to_string(int(n)) +
-                                                                  std::to_string(int(p)));
-                                              }));
+    m.AddListener<State, State>(
+        "Change", std::function<void(State, State)>([&](State n, State p) {
+            calls.push_back("first " + std::to_string(int(n)) + std::to_string(int(p)));
+        }));
     m.AddListener<State, State>("Change", std::function<void(State, State)>(
                                               [&](State, State) { calls.push_back("second"); }));
     m.Broadcast("Change", State::B, State::A);
@@ -29,7 +27,8 @@ TEST(Messenger, BroadcastCallsHandlersInOrderSynchronouslyAndNobodyListeningIsFi
 
 TEST(Messenger, MismatchedSignaturesAndRemovingFromAnEmptyNameAreErrors) {
     Messenger m;
-    auto id = m.AddListener<State, State>("Change", std::function<void(State, State)>([](State, State) {}));
+    auto id = m.AddListener<State, State>("Change",
+                                          std::function<void(State, State)>([](State, State) {}));
     try {
         m.AddListener<int>("Change", std::function<void(int)>([](int) {}));
         FAIL() << "expected a programming error";

@@ -50,7 +50,9 @@ public:
 class DrawMarker final : public Behaviour<DrawMarker> {
 public:
     Host* host = nullptr;
-    void LateUpdate() override { host->log.push_back("late " + std::to_string(Time::frameCount())); }
+    void LateUpdate() override {
+        host->log.push_back("late " + std::to_string(Time::frameCount()));
+    }
 };
 
 }  // namespace
@@ -65,8 +67,8 @@ TEST(Routine, FirstStepRunsAtOnceThenNextFrameThenAfterTheFrame) {
     host->StartCoroutine(host->Steps());
     EXPECT_EQ(host->log, std::vector<std::string>{"first"});
     StepFrames(scene, 1);
-    EXPECT_EQ(host->log, (std::vector<std::string>{"first", "next frame 2", "late 2",
-                                                   "end of frame 2"}));
+    EXPECT_EQ(host->log,
+              (std::vector<std::string>{"first", "next frame 2", "late 2", "end of frame 2"}));
 }
 
 TEST(Routine, GameTimeWaitsFreezeAtTimeScaleZeroWhileRealTimeWaitsGoOn) {

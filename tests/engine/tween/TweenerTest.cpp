@@ -50,10 +50,12 @@ TEST(Tweener, RealTimeTweensIgnoreTheTimeScaleAndDestroyedTargetsEndSilently) {
     GameObject* go = scene.CreateGameObject("panel");
     float alpha = 0.0f;
     bool realDone = false, gameDone = false;
-    scene.tweens().Float(*go, [&] { return alpha; }, [&](float a) { alpha = a; }, 1.0f, 0.5f,
-                         {.ignoreTimeScale = true, .onComplete = [&] { realDone = true; }});
+    scene.tweens().Float(
+        *go, [&] { return alpha; }, [&](float a) { alpha = a; }, 1.0f, 0.5f,
+        {.ignoreTimeScale = true, .onComplete = [&] { realDone = true; }});
     GameObject* doomed = scene.CreateGameObject("doomed");
-    scene.tweens().Move(doomed->transform(), {1, 1, 1}, 0.2f, {.onComplete = [&] { gameDone = true; }});
+    scene.tweens().Move(doomed->transform(), {1, 1, 1}, 0.2f,
+                        {.onComplete = [&] { gameDone = true; }});
     scene.time().timeScale = 0.0f;
     scene.Destroy(doomed);
     StepFrames(scene, 31);

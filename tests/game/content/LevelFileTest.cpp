@@ -71,7 +71,9 @@ TEST(LevelFile, RefusesMalformedFilesNamingFileLineAndColumn) {
         // stands, and so is a UTF-8 sequence cut short or overlong.
         {"title Caf\xe9 noir\nbricks 5\nmap\nS\n", "bad.txt:1:10: not UTF-8"},
         {"title Ol\xc3\nbricks 5\nmap\nS\n", "bad.txt:1:9: not UTF-8"},
-        {"title \xc0\xaf" "etc\nbricks 5\nmap\nS\n", "bad.txt:1:7: not UTF-8"},
+        {"title \xc0\xaf"
+         "etc\nbricks 5\nmap\nS\n",
+         "bad.txt:1:7: not UTF-8"},
         {"title \xed\xa0\x80\nbricks 5\nmap\nS\n", "bad.txt:1:7: not UTF-8"},
         // Lines end the old Macintosh way too: a lone CR is a line end, not a space.
         {"title\rt\nbricks 2\nmap\nS.\n.W\n", "bad.txt:1:6: \"title\" needs a text"},

@@ -205,8 +205,9 @@ TEST(MainCanvas, EveryLabelFitsItsBoxAndEveryElementStaysOnScreen) {
         // The longest texts the dynamic labels take.
         for (const char* name : {"LevelText", "BallsText", "StarLine", "LevelPill"}) {
             engine::GameObject* go = nullptr;
-            for (engine::Text* t :
-                 g.scene().Find(game::ObjectNames::CANVAS)->GetComponentsInChildren<engine::Text>(true))
+            for (engine::Text* t : g.scene()
+                                       .Find(game::ObjectNames::CANVAS)
+                                       ->GetComponentsInChildren<engine::Text>(true))
                 if (t->gameObject()->name == name ||
                     t->gameObject()->transform().parent()->gameObject()->name == name)
                     go = t->gameObject();
@@ -216,12 +217,17 @@ TEST(MainCanvas, EveryLabelFitsItsBoxAndEveryElementStaysOnScreen) {
                       : std::string(name) == "StarLine" ? "888 out of 888"
                                                         : "Level 888";
         }
-        const engine::Canvas* canvas = g.scene().Find(game::ObjectNames::CANVAS)->GetComponent<engine::Canvas>();
+        const engine::Canvas* canvas =
+            g.scene().Find(game::ObjectNames::CANVAS)->GetComponent<engine::Canvas>();
         const float s = canvas->scaleFactor();
-        EXPECT_GE(g.scene().Find(game::ObjectNames::CANVAS)->GetComponentsInChildren<engine::Text>(true).size(),
+        EXPECT_GE(g.scene()
+                      .Find(game::ObjectNames::CANVAS)
+                      ->GetComponentsInChildren<engine::Text>(true)
+                      .size(),
                   18u);
-        for (engine::Text* t :
-             g.scene().Find(game::ObjectNames::CANVAS)->GetComponentsInChildren<engine::Text>(true)) {
+        for (engine::Text* t : g.scene()
+                                   .Find(game::ObjectNames::CANVAS)
+                                   ->GetComponentsInChildren<engine::Text>(true)) {
             SCOPED_TRACE(t->gameObject()->name + ": " + t->text);
             const engine::Rect r = t->GetComponent<engine::RectTransform>()->screenRect();
             const float em = t->fontSize * s;

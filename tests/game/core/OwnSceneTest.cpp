@@ -20,7 +20,8 @@ engine::GameObject* addPlayer(engine::Scene& scene) {
 }
 
 engine::VirtualCamera* addRig(engine::Scene& scene) {
-    return scene.CreateGameObject(game::ObjectNames::CAMERA_RIG)->AddComponent<engine::VirtualCamera>();
+    return scene.CreateGameObject(game::ObjectNames::CAMERA_RIG)
+        ->AddComponent<engine::VirtualCamera>();
 }
 
 class Lonely final : public engine::Behaviour<Lonely, game::SingletonBehaviour<Lonely>> {

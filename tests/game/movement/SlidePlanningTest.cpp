@@ -16,13 +16,14 @@ TEST(SlidePlanning, SwipeVectorPicksTheDirection) {
         Direction dir;
     };
     const Case cases[] = {
-        {{100, 0, 0}, Direction::East},   {{-100, 0, 0}, Direction::West},
-        {{0, 100, 0}, Direction::North},  {{0, -100, 0}, Direction::South},
-        {{50, 50, 0}, Direction::North},  {{50, -50, 0}, Direction::South},  // |x| = |y|
-        {{0, 0, 0}, Direction::South},    {{-60, 59, 0}, Direction::West},
+        {{100, 0, 0}, Direction::East},  {{-100, 0, 0}, Direction::West},
+        {{0, 100, 0}, Direction::North}, {{0, -100, 0}, Direction::South},
+        {{50, 50, 0}, Direction::North}, {{50, -50, 0}, Direction::South},  // |x| = |y|
+        {{0, 0, 0}, Direction::South},   {{-60, 59, 0}, Direction::West},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StopBallOnObstacle::ChooseDirection(c.swipe), c.dir) << c.swipe.x << "," << c.swipe.y;
+        EXPECT_EQ(StopBallOnObstacle::ChooseDirection(c.swipe), c.dir)
+            << c.swipe.x << "," << c.swipe.y;
 }
 
 // Columns: does the wall ray hit, its distance, does the obstacle ray hit, its distance, and the
