@@ -50,8 +50,10 @@
   }
 
   // The saved progress must be in memory before the game reads it, so the program waits for it.
-  Module['preRun'] = [].concat(Module['preRun'] || []);
-  Module['preRun'].push(function () {
+  // It is read while the program compiles and the data package arrives (preInit comes before
+  // either is done; preRun only after both).
+  Module['preInit'] = [].concat(Module['preInit'] || []);
+  Module['preInit'].push(function () {
     FS.mkdir(SAVE_FOLDER);
     FS.mount(IDBFS, {}, SAVE_FOLDER);
     addRunDependency('brickloop-saves');
@@ -91,6 +93,10 @@
   Module['brickloopFirstFrame'] = function () {
     Module['firstFrameMs'] = performance.now();
     call('onFirstFrame');
+  };
+  // The game came to its menu or left it: the page takes a new build of itself only there.
+  Module['brickloopAtMenu'] = function (atMenu) {
+    call('onAtMenu', atMenu);
   };
   Module['brickloopFail'] = function (message) {
     console.error('brickloop: ' + message);

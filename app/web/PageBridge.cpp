@@ -7,6 +7,7 @@
 // clang-format off
 EM_JS(void, brickloop_page_write_back, (), { Module['brickloopWriteBack'](); });
 EM_JS(void, brickloop_page_first_frame, (), { Module['brickloopFirstFrame'](); });
+EM_JS(void, brickloop_page_at_menu, (int atMenu), { Module['brickloopAtMenu'](!!atMenu); });
 EM_JS(void, brickloop_page_fail, (const char* message),
       { Module['brickloopFail'](UTF8ToString(message)); });
 EM_JS(void, brickloop_page_status, (const char* json),
@@ -41,6 +42,9 @@ void WriteBackSaves() {
 }
 void FirstFrameDrawn() {
     brickloop_page_first_frame();
+}
+void AtMenu(bool atMenu) {
+    brickloop_page_at_menu(atMenu ? 1 : 0);
 }
 void Fail(const std::string& message) {
     brickloop_page_fail(message.c_str());

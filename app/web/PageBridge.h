@@ -10,6 +10,9 @@ namespace app::page {
 void WriteBackSaves();
 /// The canvas showed its first frame: the loading screen goes.
 void FirstFrameDrawn();
+/// The game came to its menu or left it for a level (the page reloads for a new build of itself
+/// only at the menu).
+void AtMenu(bool atMenu);
 /// The game cannot go on: the page shows `message` instead of the canvas.
 void Fail(const std::string& message);
 /// What the page reports of the game (Module.gameStatus), as a JSON object.

@@ -103,6 +103,8 @@ bool WebFrontEnd::start(std::string& error) {
         engine::FileSystem::MakeDisk(), kSaveFolder, [] { page::WriteBackSaves(); }));
     engine::Application::SetPersistentDataPath(kSaveFolder);
 
+    // The page made the canvas's context already, trying for WebGL 2 with these very attributes
+    // (web/index.html): the browser hands that one back, whatever is asked here.
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -207,7 +209,7 @@ void WebFrontEnd::frame() {
             startSound();
         }
         publishStatus(false);
-        followBackNavigation();
+        followGameState();
     } catch (const std::exception& e) {
         stop(std::string("The game stopped: ") + e.what());
     }
@@ -367,10 +369,15 @@ void WebFrontEnd::BackNavigation() {
     backArmed_ = false;
 }
 
-void WebFrontEnd::followBackNavigation() {
+void WebFrontEnd::followGameState() {
+    const bool atMenu = game::GameStatus::Of(session_->scene()).state == game::GameState::Menu;
+    if (static_cast<int>(atMenu) != atMenu_) {
+        atMenu_ = atMenu;
+        page::AtMenu(atMenu);
+    }
     // On the menu there is nothing to go back to in the game, so the back navigation is left to
     // the browser and leaves the page. Anywhere else it steps back through the game's panels.
-    const bool inGame = game::GameStatus::Of(session_->scene()).state != game::GameState::Menu;
+    const bool inGame = !atMenu;
     if (inGame && !backArmed_) {
         page::ArmBackNavigation();
         backArmed_ = true;

@@ -55,7 +55,9 @@ private:
     /// CSS pixels of the canvas (y down) to framebuffer pixels (y up).
     void toFramebuffer(double cssX, double cssY, float& x, float& y) const;
     void publishStatus(bool force);
-    void followBackNavigation();
+    /// Tells the page where the game is: at its menu, or in a level (with its history entry for
+    /// the back navigation).
+    void followGameState();
     void startSound();
 
     static void frameCallback();
@@ -78,6 +80,7 @@ private:
     int backKeys_ = 0;  ///< back keys waiting for a frame
     long long backKeysFed_ = 0;
     bool backArmed_ = false;  ///< the next back navigation comes to the game
+    int atMenu_ = -1;         ///< what the page was told last: 1 at the menu, 0 not, -1 nothing
     long long pointerDowns_ = 0, pointerUps_ = 0;
     float lastDown_[2] = {0, 0}, lastUp_[2] = {0, 0};
     std::string lastStatusKey_;
