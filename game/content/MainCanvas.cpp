@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/Scene.h"
-#include "engine/io/Trace.h"
 #include "engine/math/Color.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -171,13 +170,6 @@ struct Builder {
 };
 
 void Bind(Button* button, GUIPanel* panel, std::function<void()> action) {
-    // Every press in the trace, named by its button (a level row takes its level's name).
-    const Ref<Button> self(button);
-    button->onClick.AddListener([self] {
-        if (engine::Trace::enabled())
-            if (Button* pressed = self.get())
-                engine::Trace::Event("press", {{"button", pressed->gameObject()->name}});
-    });
     button->onClick.AddListener(std::move(action));
     const Ref<GUIPanel> p(panel);
     button->onClick.AddListener([p] {

@@ -19,7 +19,8 @@ std::unique_ptr<LevelAdvisor>& current() {
 std::optional<MapCell> cellOf(const LevelFile& level, const engine::Vector3& p) {
     const float c = p.x - static_cast<float>(level.worldX(0));
     const float r = static_cast<float>(level.worldZ(0)) - p.z;
-    if (c != static_cast<float>(static_cast<int>(c)) || r != static_cast<float>(static_cast<int>(r)))
+    if (c != static_cast<float>(static_cast<int>(c)) ||
+        r != static_cast<float>(static_cast<int>(r)))
         return std::nullopt;
     const MapCell cell{static_cast<int>(c), static_cast<int>(r)};
     if (!level.inside(cell.column, cell.row)) return std::nullopt;

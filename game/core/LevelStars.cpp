@@ -44,10 +44,13 @@ LevelStars LevelStars::Read() {
     if (!parsed.is_object()) {
         const std::string kept = path + ".unreadable";
         if (PlayerProgressHelper::SavesProgress() && fs.WriteAtomic(kept, *text, &error)) {
-            engine::Log::Warning("LevelStars: " + quoted(path) + " holds no stars; its content is "
-                                 "kept in " + quoted(kept));
+            engine::Log::Warning("LevelStars: " + quoted(path) +
+                                 " holds no stars; its content is "
+                                 "kept in " +
+                                 quoted(kept));
         } else {
-            engine::Log::Warning("LevelStars: " + quoted(path) + " holds no stars; nothing is "
+            engine::Log::Warning("LevelStars: " + quoted(path) +
+                                 " holds no stars; nothing is "
                                  "saved over it");
             stars.saves_ = false;
         }

@@ -42,7 +42,8 @@ void GUIGameplayController::RemapReferences(const engine::ObjectRemap& remap) {
 
 void GUIGameplayController::UI_OnPreShowEvent() {
     const GameManager* gm = GameManager::instance(*scene());
-    if (engine::Text* t = levelText.get()) t->text = "Level " + std::to_string(gm->LevelToPlay() + 1);
+    if (engine::Text* t = levelText.get())
+        t->text = "Level " + std::to_string(gm->LevelToPlay() + 1);
 }
 
 void GUIGameplayController::UI_OnPauseClick() {
@@ -119,7 +120,7 @@ void GUIGameplayController::ShowHint() {
     slidesAtHint_ = move ? move->slidesPlanned() : 0;
     if (engine::Trace::enabled())
         engine::Trace::Event("hint", hint_ ? nlohmann::json{{"dir", ToString(hint_->direction)},
-                                                             {"undo", hint_->undo}}
+                                                            {"undo", hint_->undo}}
                                            : nlohmann::json{{"dir", nullptr}});
 }
 
@@ -166,8 +167,8 @@ void GUIGameplayController::Update() {
         // Looked up once per level; the handle empties if the character is gone.
         seen_ = gm->levelLoads();
         engine::GameObject* player = scene()->FindWithTag(Tags::PLAYER);
-        move_ = engine::Ref<StopBallOnObstacle>(
-            player ? player->GetComponent<StopBallOnObstacle>() : nullptr);
+        move_ = engine::Ref<StopBallOnObstacle>(player ? player->GetComponent<StopBallOnObstacle>()
+                                                       : nullptr);
     }
     const GameState state = gm->GameState();
     if (state == GameState::Gameplay && gm->levelLoads() != introduced_) Introduce();

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/core/GameManager.h"
+#include "game/sound/SoundSettings.h"
 
 namespace game {
 
@@ -9,7 +10,7 @@ namespace {
 constexpr engine::Color kOn = engine::Color::Hex(0x3CC46B);
 constexpr engine::Color kOff = engine::Color::Hex(0xC5C9D6);
 
-bool& field(PlayerProgress& p, GUISettingsController::Switch which) {
+bool field(const PlayerProgress& p, GUISettingsController::Switch which) {
     switch (which) {
         case GUISettingsController::Switch::Music:
             return p.musicOn;
@@ -34,7 +35,19 @@ bool GUISettingsController::IsOn(Switch which) const {
 }
 
 void GUISettingsController::Set(Switch which, bool on) {
-    field(GameManager::instance(*scene())->Progress, which) = on;
+    PlayerProgress& progress = GameManager::instance(*scene())->Progress;
+    // The record's field, and the music, the effects or the vibration at once.
+    switch (which) {
+        case Switch::Music:
+            SoundSettings::SetMusicOn(progress, on);
+            break;
+        case Switch::Sounds:
+            SoundSettings::SetSfxOn(progress, on);
+            break;
+        case Switch::Vibration:
+            SoundSettings::SetHapticOn(progress, on);
+            break;
+    }
     Show();
 }
 

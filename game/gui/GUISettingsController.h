@@ -7,7 +7,7 @@
 namespace game {
 
 /// On the settings popup: the switches of the progress record's `musicOn`, `sfxOn` and
-/// `hapticOn`, saved with the record's next save.
+/// `hapticOn`, saved with the record's next save; the sound and the vibration follow them at once.
 class GUISettingsController final : public engine::Behaviour<GUISettingsController> {
 public:
     enum class Switch { Music = 0, Sounds = 1, Vibration = 2 };
@@ -28,8 +28,7 @@ public:
 
     /// The record's value of a switch.
     bool IsOn(Switch which) const;
-    /// Sets a switch in the record. The sound and the vibration follow the record's switches
-    /// (their side reads the record): this is where a switch changes.
+    /// Sets a switch in the record and in what plays.
     void Set(Switch which, bool on);
 
     void RemapReferences(const engine::ObjectRemap& remap) override;
