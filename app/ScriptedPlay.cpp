@@ -24,23 +24,12 @@ constexpr const char* kPress = "press:";
 
 std::optional<ScriptedPlay> ScriptedPlay::Parse(const std::string& text, std::string& error) {
     ScriptedPlay play;
-    std::istringstream words(text);
-    for (std::string word; words >> word;) {
-        if (word == "back") {
-            play.steps_.push_back({Step::Kind::Back, 'N', ""});
-        } else if (word.rfind(kPress, 0) == 0 && word.size() > std::string(kPress).size()) {
-            play.steps_.push_back(
-                {Step::Kind::Press, 'N', word.substr(std::string(kPress).size())});
-        } else if (auto swipes = solver::SwipesFromText(word)) {
-            for (solver::Swipe s : *swipes)
-                play.steps_.push_back({Step::Kind::Swipe, solver::SwipeLetter(s), ""});
-        } else {
-            error =
-                "--swipes takes directions N, E, S, W, press:NAME and back, separated by "
-                "spaces, not \"" +
-                text + "\"";
-            return std::nullopt;
-        }
+    if (!play.Add(text)) {
+        error =
+            "--swipes takes directions N, E, S, W, press:NAME and back, separated by spaces, "
+            "not \"" +
+            text + "\"";
+        return std::nullopt;
     }
     return play;
 }
@@ -51,8 +40,23 @@ ScriptedPlay ScriptedPlay::FromLetters(const std::string& letters) {
     return play;
 }
 
-void ScriptedPlay::Add(const std::string& letters) {
-    for (char c : letters) steps_.push_back({Step::Kind::Swipe, c, ""});
+bool ScriptedPlay::Add(const std::string& text) {
+    std::vector<Step> more;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (word == "back") {
+            more.push_back({Step::Kind::Back, 'N', ""});
+        } else if (word.rfind(kPress, 0) == 0 && word.size() > std::string(kPress).size()) {
+            more.push_back({Step::Kind::Press, 'N', word.substr(std::string(kPress).size())});
+        } else if (auto swipes = solver::SwipesFromText(word)) {
+            for (solver::Swipe s : *swipes)
+                more.push_back({Step::Kind::Swipe, solver::SwipeLetter(s), ""});
+        } else {
+            return false;
+        }
+    }
+    steps_.insert(steps_.end(), more.begin(), more.end());
+    return true;
 }
 
 std::string ScriptedPlay::swipes() const {

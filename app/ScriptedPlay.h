@@ -30,8 +30,9 @@ public:
 
     /// Call before every frame.
     void BeforeFrame(engine::Scene& scene);
-    /// More swipe letters, played after the steps given so far.
-    void Add(const std::string& letters);
+    /// More steps (as Parse reads them), played after those given so far; false, adding nothing,
+    /// when the text holds anything else.
+    bool Add(const std::string& steps);
     /// Drops the steps not begun yet (a release under way still comes).
     void DropUnplayed() { steps_.resize(pressed_ ? next_ + 1 : next_); }
     /// The menu has been tapped (or the script began with a press) and every step played.
