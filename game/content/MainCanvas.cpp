@@ -56,6 +56,8 @@ constexpr Color kDarkPill = Color::Hex(0x2D3142, 0.78f);
 constexpr Color kDeepOverlay = Color::Hex(0x1E2140, 0.78f);
 constexpr Color kUnlitStar = Color::Hex(0xE3E6EE);
 constexpr Color kBrick = Color::Hex(0xE07A4F);
+constexpr Color kCoralTint = Color::Hex(0xFF6B6B, 0.14f);
+constexpr Color kDeepCoral = Color::Hex(0xD64545);
 
 constexpr Vector2 kCenter{0.5f, 0.5f};
 constexpr Vector2 kTop{0.5f, 1.0f};
@@ -358,9 +360,12 @@ GUIPanel* BuildLose(Builder& b, GameObject* parent) {
     b.Shape(glyph, kWhite, Image::Shape::Icon)->icon = "restart";
     b.Label(b.Placed(card, "Title", kTop, {800.0f, 150.0f}, {0.0f, -310.0f}), "Oops!", 120.0f,
             kCoral, true);
+    // Why, in a word or two, on a chip of the card's colour.
+    GameObject* chip = b.Placed(card, "ReasonChip", kTop, {800.0f, 84.0f}, {0.0f, -468.0f});
+    b.Shape(chip, kCoralTint, Image::Shape::RoundedRectangle, 42.0f);
     lose->reasonText =
-        Ref<Text>(b.Label(b.Placed(card, "ReasonText", kTop, {820.0f, 80.0f}, {0.0f, -470.0f}), "",
-                          40.0f, kInk, true));
+        Ref<Text>(b.Label(b.Placed(chip, "ReasonText", kCenter, {780.0f, 80.0f}, {0.0f, 0.0f}), "",
+                          40.0f, kDeepCoral, true));
     b.Label(b.Placed(card, "Subtitle", kTop, {800.0f, 80.0f}, {0.0f, -565.0f}),
             "Give it another go", 52.0f, kSoftInk, false);
     const Ref<GUILoseController> l(lose);

@@ -140,8 +140,9 @@ void GUIGameplayController::PlaceArrow() {
     const engine::Input& input = scene()->input();
     const engine::Vector2 screen{static_cast<float>(input.screenWidth()),
                                  static_cast<float>(input.screenHeight())};
-    const engine::Vector3 top =
-        move->positionToMove + engine::Vector3{0, 0.5f * static_cast<float>(move->brickCounter), 0};
+    // Where the character stands: on its cell, on top of the tower (half a unit a brick).
+    const engine::Vector3 top{move->positionToMove.x, 0.5f * static_cast<float>(move->brickCounter),
+                              move->positionToMove.z};
     const auto from = camera->WorldToScreenPoint(top, screen);
     const auto ahead = camera->WorldToScreenPoint(top + ToVector(hint_->direction), screen);
     if (!from || !ahead) {
@@ -178,9 +179,6 @@ void GUIGameplayController::Update() {
         if (GUICanvasGroupAnimator* card = titleCard.get()) card->ClosePanel();
     }
     const StopBallOnObstacle* move = move_.get();
-    if (engine::Text* t = bricksText.get()) t->text = std::to_string(move ? move->brickCounter : 0);
-    FollowLesson();
-
     const bool inPlay = state == GameState::Gameplay && move && !move->winUnderway();
     for (auto& ref : playButtons)
         if (engine::Button* b = ref.get()) b->interactable = inPlay;
@@ -192,6 +190,13 @@ void GUIGameplayController::Update() {
         const GameStatus status = GameStatus::Of(*scene());
         if (status.readsSwipe && status.towerSettled) ShowHint();
     }
+}
+
+// After the frame's slides, bricks and camera moves: what is drawn is this frame's.
+void GUIGameplayController::LateUpdate() {
+    const StopBallOnObstacle* move = move_.get();
+    if (engine::Text* t = bricksText.get()) t->text = std::to_string(move ? move->brickCounter : 0);
+    FollowLesson();
     PlaceArrow();
 }
 

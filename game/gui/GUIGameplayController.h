@@ -53,6 +53,7 @@ public:
     const std::optional<SwipeHint>& shownHint() const { return hint_; }
 
     void Update() override;
+    void LateUpdate() override;
     void RemapReferences(const engine::ObjectRemap& remap) override;
 
 private:
