@@ -111,10 +111,6 @@ void GUISystem::OpenLastPanel() {
     if (n == 1) panelHistory.clear();
 }
 
-}  // namespace game
-
-namespace game {
-
 bool GUISystem::Settled() const {
     for (const engine::Ref<GUIPanel>& p : allGuiPanels) {
         const GUIPanel* panel = p.get();
