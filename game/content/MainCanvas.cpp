@@ -361,10 +361,10 @@ GUIPanel* BuildLose(Builder& b, GameObject* parent) {
     b.Label(b.Placed(card, "Title", kTop, {800.0f, 150.0f}, {0.0f, -310.0f}), "Oops!", 120.0f,
             kCoral, true);
     // Why, in a word or two, on a chip of the card's colour.
-    GameObject* chip = b.Placed(card, "ReasonChip", kTop, {800.0f, 84.0f}, {0.0f, -468.0f});
+    GameObject* chip = b.Placed(card, "ReasonChip", kTop, {840.0f, 84.0f}, {0.0f, -468.0f});
     b.Shape(chip, kCoralTint, Image::Shape::RoundedRectangle, 42.0f);
     lose->reasonText =
-        Ref<Text>(b.Label(b.Placed(chip, "ReasonText", kCenter, {780.0f, 80.0f}, {0.0f, 0.0f}), "",
+        Ref<Text>(b.Label(b.Placed(chip, "ReasonText", kCenter, {820.0f, 80.0f}, {0.0f, 0.0f}), "",
                           40.0f, kDeepCoral, true));
     b.Label(b.Placed(card, "Subtitle", kTop, {800.0f, 80.0f}, {0.0f, -565.0f}),
             "Give it another go", 52.0f, kSoftInk, false);
