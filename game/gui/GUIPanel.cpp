@@ -63,6 +63,9 @@ void GUIPanel::ShowPanel() {
     PreShowEvent.Invoke();
     if (engine::GameObject* go = viewGO.get()) go->SetActive(true);
     if (engine::CanvasGroup* cg = viewCG.get()) cg->blocksRaycasts = true;
+    // A fade out under way ends here, or it would hide the panel shown again.
+    StopFades();
+    showing_ = true;
     FadeIn();
 }
 
@@ -82,6 +85,7 @@ void GUIPanel::FadeIn() {
 }
 
 void GUIPanel::PanelVisible() {
+    showing_ = false;
     isPanelVisible = true;
     PostShowEvent.Invoke();
 }
@@ -93,6 +97,9 @@ void GUIPanel::HidePanel() {
     // A screen on its way out no longer stands in the way of touches: they reach what is under
     // it (the swipe reader, or the screen that replaces it).
     if (engine::CanvasGroup* cg = viewCG.get()) cg->blocksRaycasts = false;
+    // A panel hidden while it still fades in: its fade must not show it again.
+    StopFades();
+    showing_ = false;
     PreHideEvent.Invoke();
     if (guiPanelAnimType == GUIPanelAnimType::Fade)
         FadeOut();
@@ -111,6 +118,10 @@ void GUIPanel::FadeOut() {
         {.ignoreTimeScale = true, .onComplete = [self] {
              if (GUIPanel* p = self.get()) p->FinishHide();
          }});
+}
+
+void GUIPanel::StopFades() {
+    if (engine::CanvasGroup* cg = viewCG.get()) scene()->tweens().Kill(*cg);
 }
 
 void GUIPanel::PopOut() {

@@ -65,7 +65,9 @@ void GUISystem::OpenPanel(PanelNameID _openPanel, bool addToHistory, bool closeO
 void GUISystem::ClosePanelBut(PanelNameID panelID) {
     for (size_t i = 0; i < allGuiPanels.size(); ++i) {
         GUIPanel* panel = allGuiPanels[i].get();
-        if (!panel || panel->nameID == panelID || !panel->isPanelVisible) continue;
+        // Also one still fading in: left up, it would stay over the panel that replaced it.
+        if (!panel || panel->nameID == panelID || !(panel->isPanelVisible || panel->isShowing()))
+            continue;
         engine::Log::Info("Close " + ToString(panel->nameID));
         tracePanel(panel->nameID, "close");
         panel->HidePanel();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -367,6 +368,70 @@ TEST(Screens, TheBackKeyGoesWherePlayersExpectAndShowsNoStalePanel) {
     for (const auto& e : g.Events("panel"))
         pauses += e["panel"] == "Pause" && e["action"] == "open" ? 1 : 0;
     EXPECT_EQ(pauses, 5);
+}
+
+// A screen left while it still fades in goes, as one left once shown does: a loss in the HUD's
+// first moments, the back key on a card or a popup that has only begun to show.
+TEST(Screens, AScreenLeftWhileItFadesInGoesAway) {
+    struct Case {
+        const char* what;
+        std::string map;
+        std::function<void(ScreenGame&)> play;
+        GameState state;
+        Panels up;
+    };
+    auto backAfter = [](ScreenGame& g, double seconds) {
+        g.Seconds(seconds);
+        g.scene().input().BackKey();
+    };
+    const Case cases[] = {
+        {"a loss while the HUD fades in",
+         Map(2, "~~~~~~~~\n~S....#~\n~~~~~~~~\n"),
+         [](ScreenGame& g) {
+             // Two bricks for a slide of four: lost at once.
+             ASSERT_TRUE(g.Do("E"));
+         },
+         GameState::GameOverLose,
+         {PanelNameID::GameoverLose}},
+        {"back as the win card begins to show",
+         kLine,
+         [&](ScreenGame& g) {
+             ASSERT_TRUE(g.Do("E"));
+             ASSERT_TRUE(g.RunUntil([&] { return g.state() == GameState::GameOverWin; }));
+             backAfter(g, 0.1);
+         },
+         GameState::Menu,
+         {PanelNameID::Menu}},
+        {"back as the pause begins to show, and again",
+         kLine,
+         [&](ScreenGame& g) {
+             ASSERT_TRUE(g.Start());
+             ASSERT_TRUE(g.Settle());
+             backAfter(g, 0.0);
+             backAfter(g, 0.1);
+         },
+         GameState::Gameplay,
+         {PanelNameID::Gameplay}},
+        {"back as the settings begin to show over the menu",
+         kLine,
+         [&](ScreenGame& g) {
+             ASSERT_TRUE(g.Do("press:SettingsButton"));
+             backAfter(g, 0.1);
+         },
+         GameState::Menu,
+         {PanelNameID::Menu}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenGame g(0, c.map);
+        c.play(g);
+        ASSERT_TRUE(g.RunUntil([&] { return g.state() == c.state; }, 20.0));
+        ASSERT_TRUE(g.Settle());
+        EXPECT_EQ(g.Up(), c.up);
+        g.Seconds(2.0);
+        EXPECT_EQ(g.Up(), c.up) << "a screen came back";
+        EXPECT_TRUE(game::GUISystem::instance->Settled());
+    }
 }
 
 // The four ways to lose, each named on the lose card and in the trace in the words of the

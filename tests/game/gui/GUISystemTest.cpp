@@ -201,7 +201,7 @@ TEST(GUISystem, HistoryRules) {
 TEST(GUISystem, OpeningAShownPanelLogsClosesOthersAndUpdatesHistoryWithoutEvents) {
     GuiScene g;
     g.system->OpenPanel(kGameplay, true, false);
-    g.system->OpenPopup(kPause);
+    g.system->OpenPanel(kPause, false, false);
     g.Seconds(1.0);
     g.panel(kWin).isPanelVisible = true;  // stands in for a panel left visible
     g.cg(kWin).alpha = 1.0f;
@@ -219,16 +219,38 @@ TEST(GUISystem, OpeningAShownPanelLogsClosesOthersAndUpdatesHistoryWithoutEvents
     EXPECT_EQ(g.log.count("Close Pause"), 1);
 }
 
-TEST(GUISystem, ClosePanelButSkipsAPanelStillFadingIn) {
+// A panel still fading in is closed with the others: left to finish its fade, it would stay up
+// under (or over) the panel that replaced it. Its fade stops where it is.
+TEST(GUISystem, ClosePanelButAlsoClosesAPanelStillFadingIn) {
     GuiScene g;
     g.system->OpenPanel(kMenu, true, true);
     g.Seconds(0.3);
     ASSERT_FALSE(g.panel(kMenu).isPanelVisible);
+    ASSERT_TRUE(g.panel(kMenu).isShowing());
     g.log.clear();
     g.system->OpenPanel(kGameplay, true, true);
-    EXPECT_FALSE(g.log.contains("Close Menu"));
+    EXPECT_TRUE(g.log.contains("Close Menu"));
+    EXPECT_FALSE(g.panel(kMenu).isShowing());
     g.Seconds(1.0);
-    EXPECT_EQ(g.Shown(), (H{kMenu, kGameplay})) << "the menu finished its fade and stayed";
+    EXPECT_EQ(g.Shown(), (H{kGameplay})) << "the menu came back";
+    EXPECT_FALSE(g.panel(kMenu).isPanelVisible);
+    EXPECT_EQ(g.cg(kMenu).alpha, 0.0f);
+    EXPECT_FALSE(g.panel(kMenu).viewObject()->activeSelf());
+}
+
+// Shown again while it fades out, a panel stays: the fade out stops and never hides it.
+TEST(GUISystem, APanelShownAgainWhileItFadesOutStays) {
+    GuiScene g;
+    g.system->OpenPanel(kMenu, true, true);
+    g.Seconds(1.0);
+    g.system->OpenPopup(PanelNameID::Settings);
+    g.Seconds(0.1);
+    g.system->ClosePopup(PanelNameID::Settings);
+    g.system->OpenPanel(kMenu, false, false);
+    g.Seconds(1.0);
+    EXPECT_EQ(g.Shown(), (H{kMenu}));
+    EXPECT_TRUE(g.panel(kMenu).isPanelVisible);
+    EXPECT_EQ(g.cg(kMenu).alpha, 1.0f);
 }
 
 TEST(GUIPanel, ShowAndHideRunTheirStepsInOrder) {
