@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 namespace render {
@@ -60,6 +61,20 @@ bool ImageFile::WritePng(const std::string& path, const Picture& image, std::str
         if (error) *error = std::strerror(code != 0 ? code : EIO);
         return false;
     }
+    return true;
+}
+
+bool ImageFile::ReadPng(const std::string& path, Picture& picture, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "cannot be read";
+        return false;
+    }
+    picture.width = w;
+    picture.height = h;
+    picture.rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(pixels);
     return true;
 }
 
