@@ -192,7 +192,9 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
     character->transform().SetLocalPosition(start);
     character->GetComponent<TowerOfBricksManager>()->collectionOfTower = towerContainer;
 
-    GameObject* spot = child(scene, root, "CloneSpot", {b.cx, 1.4f, b.cz});
+    // The balls pour from just above the floor: a ball made inside a tall heap is thrown out of
+    // it, over the wall.
+    GameObject* spot = child(scene, root, "CloneSpot", {b.cx, 0.6f, b.cz});
     spot->tag = Tags::CLONE_SPOT;
     spot->AddComponent<CloneBalls>()->sphereToSpawn = templates.ball;
     return root;
