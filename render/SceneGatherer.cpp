@@ -143,6 +143,8 @@ void addInstance(const engine::MeshRenderer& mr, const Mat4& m, DrawList& out) {
         out.land.push_back({lo.x, lo.z, hi.x, hi.z});
     }
     const size_t batch = static_cast<size_t>(batchOf(mr.mesh));
+    // Bricks are outlined along their edges, so that every layer of a tower reads on its own.
+    if (batch == static_cast<size_t>(Batch::Brick)) d.params[3] = 1.0f;
     if (mr.castShadows) {
         out.casters[batch].push_back(d);
         for (int a = 0; a < 3; ++a) {

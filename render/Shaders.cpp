@@ -45,10 +45,14 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vColor;
 out vec3 vParams;
+out float vEdge;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec3 local = aPosition + vec3(0.0, aAux * iParams.x, 0.0);
     vec4 world = model * vec4(local, 1.0);
+    // How far the normal leans off the nearest axis: 0 on a flat face, most along a rounded edge.
+    vec3 an = abs(aNormal);
+    vEdge = (1.0 - max(max(an.x, an.y), an.z)) * iParams.w;
     // Normals go through the inverse transpose; for rotation times scale that is the rotation
     // times the inverse scale, and the scale is the length of each model column.
     vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz),
@@ -73,10 +77,13 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColor;
 in vec3 vParams;
+in float vEdge;
 out vec4 oColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 base = toLinear(vColor);
+    // A dark line along the rounded edges: each brick, and each layer of a tower, stands apart.
+    base *= 1.0 - 0.55 * smoothstep(0.03, 0.2, vEdge);
     if (vParams.z < 0.5) {
         // Contact darkening where upright faces meet the floor.
         float ao = mix(0.72, 1.0, smoothstep(0.0, 0.4, vWorld.y));

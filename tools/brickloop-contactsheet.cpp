@@ -15,9 +15,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: brickloop-contactsheet OUT.png [--columns N] [--tile-width W] [--title TEXT]\n"
-    "                              LABEL=PICTURE.png...\n"
-    "Scales every picture to W pixels across (default 270), lays them out N to a row (default 6)\n"
-    "with their labels underneath and the title on top, and writes OUT.png.\n";
+    "                              [--crop X,Y,W,H] LABEL=PICTURE.png...\n"
+    "Scales every picture (or the part --crop names, in its own pixels from the top left) to W\n"
+    "pixels across (default 270), lays them out N to a row (default 6) with their labels\n"
+    "underneath and the title on top, and writes OUT.png.\n";
 
 constexpr int kMargin = 16, kLabelBand = 44, kTitleBand = 64;
 constexpr uint8_t kBackground[3] = {0x24, 0x27, 0x33};
@@ -54,6 +55,17 @@ render::Picture scaled(const render::Picture& src, int width) {
             for (int c = 0; c < 3; ++c)
                 q[c] = static_cast<uint8_t>(std::lround(sum[c] / std::max(n, 1)));
         }
+    return out;
+}
+
+render::Picture cropped(const render::Picture& src, int left, int top, int width, int height) {
+    render::Picture out;
+    out.width = std::clamp(width, 1, std::max(1, src.width - left));
+    out.height = std::clamp(height, 1, std::max(1, src.height - top));
+    out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+    for (int y = 0; y < out.height; ++y)
+        std::copy(src.at(left, top + y), src.at(left, top + y) + out.width * 4,
+                  out.rgba.begin() + static_cast<long>(y) * out.width * 4);
     return out;
 }
 
@@ -118,13 +130,26 @@ int main(int argc, char** argv) {
     const std::string out = argv[1];
     int columns = 6, tileWidth = 270;
     std::string title;
+    int crop[4] = {0, 0, 0, 0};
     std::vector<Tile> tiles;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--columns" || a == "--tile-width" || a == "--title") && i + 1 < argc) {
+        if ((a == "--columns" || a == "--tile-width" || a == "--title" || a == "--crop") &&
+            i + 1 < argc) {
             const std::string v = argv[++i];
             if (a == "--title") {
                 title = v;
+                continue;
+            }
+            if (a == "--crop") {
+                if (std::sscanf(v.c_str(), "%d,%d,%d,%d", &crop[0], &crop[1], &crop[2], &crop[3]) !=
+                        4 ||
+                    crop[0] < 0 || crop[1] < 0 || crop[2] < 1 || crop[3] < 1) {
+                    std::fprintf(stderr,
+                                 "brickloop-contactsheet: --crop takes X,Y,W,H, not \"%s\"\n",
+                                 v.c_str());
+                    return 2;
+                }
                 continue;
             }
             const int n = std::atoi(v.c_str());
@@ -149,6 +174,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "brickloop-contactsheet: cannot read \"%s\": %s\n",
                          a.substr(eq + 1).c_str(), error.c_str());
             return 1;
+        }
+        if (crop[2] > 0) {
+            if (crop[0] >= t.picture.width || crop[1] >= t.picture.height) {
+                std::fprintf(stderr, "brickloop-contactsheet: --crop lies outside \"%s\"\n",
+                             a.substr(eq + 1).c_str());
+                return 2;
+            }
+            t.picture = cropped(t.picture, crop[0], crop[1], crop[2], crop[3]);
         }
         t.picture = scaled(t.picture, tileWidth);
         tiles.push_back(std::move(t));

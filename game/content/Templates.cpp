@@ -14,6 +14,7 @@
 #include "game/outcome/ChooseRandomColor.h"
 #include "game/outcome/CloneOnCollision.h"
 #include "game/outcome/WinLevel.h"
+#include "game/presentation/TowerLook.h"
 #include "game/tower/CollectBricksToTower.h"
 #include "game/tower/FollowTopBrickIfCollected.h"
 #include "game/tower/TowerOfBricksManager.h"
@@ -218,6 +219,7 @@ GameObject* Templates::BuildCharacter(engine::Scene& scene, engine::Transform* p
     c->AddComponent<UpdateTopPosition>();
     auto* tower = c->AddComponent<TowerOfBricksManager>();
     tower->towerBrickToSpawn = t.towerBrick;
+    c->AddComponent<TowerLook>()->layers = Palette::Get().towerLayers;
     return c;
 }
 
