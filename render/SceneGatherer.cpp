@@ -219,11 +219,14 @@ void SceneGatherer::addFigure(const GameObject& go, const engine::MeshRenderer& 
     const engine::Animator* animator = go.GetComponentInParent<engine::Animator>();
     if (!animator) animator = go.GetComponentInChildren<engine::Animator>();
     const bool riding = !animator || animator->currentState() == StickFigureStates::kSkateboarding;
-    const float heading = headings_.Heading(go, riding, deltaSeconds);
-    const engine::Quaternion turn = engine::Quaternion::AngleAxis(heading * 57.2957795f, {0, 1, 0});
+    // The figure stands where its renderer's offset puts it inside the object, and turns there
+    // about its own feet.
     const engine::Transform& t = go.transform();
-    const Mat4 m = Mat4::TRS(t.position(), t.rotation() * turn, t.lossyScale()) *
-                   Mat4::TRS(mr.offset, {}, mr.scale);
+    const Mat4 placed = Mat4::TRS(t.position(), t.rotation(), t.lossyScale());
+    const float heading =
+        headings_.Heading(go, placed.TransformPoint(mr.offset), riding, deltaSeconds);
+    const engine::Quaternion turn = engine::Quaternion::AngleAxis(heading * 57.2957795f, {0, 1, 0});
+    const Mat4 m = placed * Mat4::TRS(mr.offset, turn, mr.scale);
     StickFigureRig::Append(poseOf(animator), m, colorOf(mr), mr.castShadows, out);
 }
 
