@@ -197,8 +197,17 @@ void main() {
     col += uSunColor * glint * 0.35 * sh;
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
     col = mix(col, toLinear(uSkyColor), fresnel * 0.35);
+    // Water hemmed in on every side (a hole in the island) is a deep, shaded shaft, not surf:
+    // how far the shore runs on at a few steps around tells the two apart.
+    float room = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 step = vec2(i == 0 ? 0.7 : (i == 1 ? -0.7 : 0.0), i == 2 ? 0.7 : (i == 3 ? -0.7 : 0.0));
+        room = max(room, texture(uShore, uv + step * uShoreRect.zw).r * uShoreRange);
+    }
+    float open = smoothstep(0.15, 0.6, max(room, dist));
+    col *= mix(0.55, 1.0, open);
     // Foam: a band along the shore and rings running out from it.
-    float edge = 1.0 - smoothstep(0.05, 0.32 + 0.12 * n1, dist);
+    float edge = (1.0 - smoothstep(0.05, 0.32 + 0.12 * n1, dist)) * open;
     float rings = smoothstep(0.78, 0.95, sin(dist * 7.0 - uTime * 1.8 + n2 * 2.0) * 0.5 + 0.5);
     rings *= exp(-dist / 0.9) * step(0.02, dist) * smoothstep(0.3, 0.6, n1 + 0.2);
     float foam = clamp(edge + rings * 0.6, 0.0, 1.0);

@@ -13,6 +13,7 @@
 #include "game/core/Tags.h"
 #include "game/movement/FollowGO.h"
 #include "game/movement/LockCameraSkyrig.h"
+#include "game/presentation/CameraShake.h"
 
 namespace game {
 
@@ -70,6 +71,7 @@ void BuildMainScene(engine::Scene& scene) {
     vcamObject->AddComponent<LockCameraSkyrig>()->m_ZPosition = 10.0f - kCameraSouthOfCentre;
     vcam->aimAtPoint = true;
     vcam->aimPoint = {10.0f, 0.0f, 10.0f};
+    vcamObject->AddComponent<CameraShake>();
 
     GameObject* camera = scene.CreateGameObject("Main Camera");
     camera->tag = Tags::MAIN_CAMERA;
