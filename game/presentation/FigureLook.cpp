@@ -32,6 +32,7 @@ void FigureLook::Awake() {
     tower = GetComponent<TowerOfBricksManager>();
     figure = GetComponent<engine::MeshRenderer>();
     body = GetComponent<engine::Rigidbody>();
+    drawnBefore = transform()->position();
 }
 
 void FigureLook::LateUpdate() {
