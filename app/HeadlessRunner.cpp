@@ -11,16 +11,22 @@
 #include "app/ScriptedPlay.h"
 #include "app/Session.h"
 #include "app/StopSignal.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/audio/WavFile.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Haptics.h"
 #include "engine/io/Resources.h"
 #include "engine/io/Trace.h"
 #include "game/core/GameStatus.h"
+#include "game/sound/GameSounds.h"
 
 namespace app {
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+// Frames of sound a recording goes on for once the run is over.
+constexpr int kRingOutFrames = 120;
 
 const char* outcomeOf(game::GameState s) {
     if (s == game::GameState::GameOverWin) return "won";
@@ -94,6 +100,11 @@ std::optional<nlohmann::json> PlayHeadless(
         return std::nullopt;
     }
     engine::Scene& scene = session.scene();
+    // No sound output: the cues go to the trace, and to a recording when one is asked for.
+    auto device = std::make_unique<engine::HeadlessAudioDevice>();
+    engine::HeadlessAudioDevice& audio = *device;
+    if (!options.recordAudio.empty()) audio.StartRecording();
+    game::GameSounds sounds(std::move(device), std::make_unique<engine::HeadlessHaptics>());
 
     std::optional<LevelChoice> level;
     if (playing) {
@@ -105,12 +116,27 @@ std::optional<nlohmann::json> PlayHeadless(
         if (options.autoplay) script = ScriptedPlay::FromLetters(level->solution);
         if (!script) script = ScriptedPlay::FromLetters("");
     }
-    runFrames(scene, script, options, playing, afterFrame);
+    runFrames(scene, script, options, playing, [&](const engine::Scene& played) {
+        sounds.Update(scene, kFrame);
+        if (afterFrame) afterFrame(played);
+    });
 
     nlohmann::json summary = {{"frames", scene.time().frameCount},
                               {"gameSeconds", scene.time().time}};
     if (playing) addPlayedLevel(summary, scene, *level, *script, options.autoplay);
     if (!session.Finish(error)) {
+        exitCode = 1;
+        return std::nullopt;
+    }
+    if (audio.recording()) {
+        // The recording ends as a listener expects: the last sounds ring out, the music fades.
+        sounds.mixer().SetOn(engine::AudioBus::Music, false);
+        for (int i = 0; i < kRingOutFrames; ++i) sounds.mixer().Update(kFrame);
+    }
+    std::string why;
+    if (audio.recording() && !engine::WavFile::Write(options.recordAudio, audio.recorded(),
+                                                     audio.recordingRate(), &why)) {
+        error = "cannot write the recording \"" + options.recordAudio + "\": " + why;
         exitCode = 1;
         return std::nullopt;
     }

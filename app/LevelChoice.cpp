@@ -75,6 +75,8 @@ std::optional<LevelChoice> ChooseLevel(const Options& options, engine::Scene& sc
         return std::nullopt;
     }
     choice.title = file.title;
+    choice.width = file.width;
+    choice.height = file.height;
     if (options.autoplay) {
         solver::SolveLimits limits;
         limits.exploreAll = false;

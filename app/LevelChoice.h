@@ -15,6 +15,8 @@ namespace app {
 struct LevelChoice {
     int number = 1;  ///< in the level list, from 1 (1 for a level file)
     std::string title;
+    /// The level's map, in cells.
+    int width = 0, height = 0;
     /// The solver's shortest solution, as swipe letters ("WNES"), for autoplay.
     std::string solution;
     /// The balls the solver's solution traps, for autoplay.

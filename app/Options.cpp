@@ -36,6 +36,8 @@ bool readSwitch(const std::string& a, Options& o) {
         o.autoplay = true;
     } else if (a == "--help" || a == "-h") {
         o.help = true;
+    } else if (a == "--title-picture") {
+        o.titlePicture = true;
     } else {
         return false;
     }
@@ -107,6 +109,8 @@ const ValuedOption kValuedOptions[] = {
      true},
     {"--screenshot",
      [](const std::string& v, Options& o, std::string&) { return o.screenshot = v, true; }},
+    {"--record-audio",
+     [](const std::string& v, Options& o, std::string&) { return o.recordAudio = v, true; }},
     {"--size", readSize},
 };
 
@@ -132,6 +136,14 @@ bool combinationHolds(const Options& o, std::string& error) {
         error = std::string(o.autoplay ? "--autoplay" : "--swipes") + " needs --headless";
         return false;
     }
+    if (!o.recordAudio.empty() && !o.headless) {
+        error = "--record-audio needs --headless";
+        return false;
+    }
+    if (o.titlePicture && o.screenshot.empty()) {
+        error = "--title-picture needs --screenshot";
+        return false;
+    }
     if (o.swipes && o.autoplay) {
         error = "--swipes and --autoplay exclude each other";
         return false;
@@ -154,7 +166,9 @@ const char* Options::Usage() {
            "  --seed S                 seed of the random generator (default 1)\n"
            "  --data-dir DIR           folder for the saved progress (or BRICKLOOP_DATA_DIR)\n"
            "  --screenshot FILE.png    render, save a picture and exit\n"
+           "  --title-picture          with --screenshot: the level alone, filling the picture\n"
            "  --size WxH               window or picture size in pixels (default 540x960)\n"
+           "  --record-audio FILE.wav  headless: mix the run's sound into a WAV file\n"
            "  --help                   this text\n";
 }
 

@@ -20,6 +20,10 @@ struct Options {
     std::string level;
     std::optional<std::string> swipes;
     std::string screenshot;
+    /// Headless: a WAV file of the run's sound, mixed as it would have played.
+    std::string recordAudio;
+    /// With a screenshot: the level alone, its map filling the picture, without the canvas.
+    bool titlePicture = false;
     int width = 540, height = 960;
 
     /// Parses argv; on a bad option returns nothing and sets `error` to a message naming it.

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,17 +12,23 @@
 
 #include "app/GlWindow.h"
 #include "app/LevelChoice.h"
+#include "app/OpenAlDevice.h"
 #include "app/Options.h"
 #include "app/PrimaryPointer.h"
 #include "app/ScratchSaveFolder.h"
 #include "app/ScriptedPlay.h"
 #include "app/Session.h"
 #include "app/StopSignal.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Application.h"
+#include "game/core/GUIConfiguration.h"
 #include "game/core/GameStatus.h"
 #include "game/core/PlayerProgressHelper.h"
+#include "game/sound/GameSounds.h"
 #include "render/ImageFile.h"
 #include "render/RenderTarget.h"
 #include "render/Renderer.h"
@@ -41,11 +48,37 @@ void explainNoWindow(const std::string& error) {
                  error.c_str(), std::getenv("DISPLAY") ? "set" : "not set");
 }
 
+// A title picture (the web page's icons) shows the level without the game's canvas.
+void hideCanvas() {
+    if (game::GUIConfiguration* gui = game::GUIConfiguration::instance()) {
+        gui->GuiVisible = false;
+        gui->OnGuiVisibleValueChanged();
+    }
+}
+
+// ...and its whole map from edge to edge, whatever the picture's shape: the level's own framing
+// leaves room for the canvas. Set before every frame, as the level sets its own when it starts.
+void frameWholeMap(engine::Scene& scene, const LevelChoice& level, int width, int height) {
+    engine::GameObject* rig = scene.Find("SK vcam1");
+    auto* vcam = rig ? rig->GetComponent<engine::VirtualCamera>() : nullptr;
+    if (!vcam || level.width <= 0 || level.height <= 0) return;
+    constexpr float kReference = engine::Camera::kReferenceAspect;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    // Half the height in sight on a screen of the reference shape; the renderer widens the lens
+    // for a narrower one.
+    const float half =
+        0.5f *
+        std::max(static_cast<float>(level.height), static_cast<float>(level.width) / aspect) *
+        std::min(1.0f, aspect / kReference);
+    vcam->framedSize = {2.0f * half * kReference, 2.0f * half};
+}
+
 int runScreenshot(const Options& options, Session& session, render::Renderer& renderer,
-                  std::optional<ScriptedPlay> play) {
+                  std::optional<ScriptedPlay> play, const std::optional<LevelChoice>& title) {
     engine::Scene& scene = session.scene();
     const int w = options.width, h = options.height;
     scene.input().SetScreenSize(w, h);
+    if (title) hideCanvas();
     // Without --frames: a moment for the level to appear, or, with swipes, until they are
     // played out and the level has had time to settle (or end).
     const long long fixedFrames = options.frames.value_or(0);
@@ -58,6 +91,7 @@ int runScreenshot(const Options& options, Session& session, render::Renderer& re
             return StoppedExitCode();
         }
         if (play) play->BeforeFrame(scene);
+        if (title) frameWholeMap(scene, *title, w, h);
         scene.BeginFrame(kFrame);
         bool last;
         if (fixedFrames > 0) {
@@ -107,10 +141,19 @@ int runScreenshot(const Options& options, Session& session, render::Renderer& re
     }
 }
 
+// The speakers, or without them the trace alone, as a headless run has it.
+std::unique_ptr<engine::AudioDevice> openSound() {
+    std::string error;
+    if (std::unique_ptr<OpenAlDevice> device = OpenAlDevice::Open(error)) return device;
+    std::fprintf(stderr, "brickloop: no sound: %s\n", error.c_str());
+    return std::make_unique<engine::HeadlessAudioDevice>();
+}
+
 // The window's events handed to the game: the pointer through PrimaryPointer (the game reads
 // one press or release a frame; a quick click waits a frame for its release), the back key,
-// and a lost focus as the application's pause.
-void feedEvents(GlWindow& window, PrimaryPointer& pointer, engine::Scene& scene, bool& paused) {
+// and a lost focus as the application's pause (the sound pauses with it).
+void feedEvents(GlWindow& window, PrimaryPointer& pointer, engine::Scene& scene, bool& paused,
+                game::GameSounds& sounds) {
     for (const GlWindow::Event& e : window.Poll()) {
         using Kind = GlWindow::Event::Kind;
         switch (e.kind) {
@@ -130,10 +173,12 @@ void feedEvents(GlWindow& window, PrimaryPointer& pointer, engine::Scene& scene,
                 pointer.Cancel();
                 if (!paused) scene.NotifyApplicationPause(true);
                 paused = true;
+                sounds.SetPaused(true);
                 break;
             case Kind::Focus:
                 if (paused) scene.NotifyApplicationPause(false);
                 paused = false;
+                sounds.SetPaused(false);
                 break;
         }
     }
@@ -180,6 +225,8 @@ private:
 int runWindow(const Options& options, Session& session, render::Renderer& renderer,
               GlWindow& window) {
     engine::Scene& scene = session.scene();
+    // The desktop has no vibration motor.
+    game::GameSounds sounds(openSound(), nullptr);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool paused = false;
@@ -190,7 +237,7 @@ int runWindow(const Options& options, Session& session, render::Renderer& render
         int fw = 0, fh = 0;
         window.FramebufferSize(fw, fh);
         scene.input().SetScreenSize(fw, fh);
-        feedEvents(window, pointer, scene, paused);
+        feedEvents(window, pointer, scene, paused, sounds);
         const auto now = Clock::now();
         const double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -201,6 +248,7 @@ int runWindow(const Options& options, Session& session, render::Renderer& render
             window.SwapBuffers();
         }
         scene.EndFrame();
+        sounds.Update(scene, dt);
         title.Frame(window, now, renderer.stats().drawCalls);
         if (options.frames && ++frames >= *options.frames) break;
         // Vsync paces the loop; where there is none (a virtual display), hold the frame rate.
@@ -252,8 +300,10 @@ int RunWindowed(const Options& options) {
 
     Session session(run);
     if (!session.ok()) return 1;
-    if (!run.level.empty() || play) {
-        if (!ChooseLevel(run, session.scene(), error)) {
+    std::optional<LevelChoice> level;
+    if (!run.level.empty() || play || run.titlePicture) {
+        level = ChooseLevel(run, session.scene(), error);
+        if (!level) {
             std::fprintf(stderr, "brickloop: %s\n", error.c_str());
             return 2;
         }
@@ -265,7 +315,9 @@ int RunWindowed(const Options& options) {
         std::fprintf(stderr, "brickloop: the renderer cannot start: %s\n", e.what());
         return 1;
     }
-    if (screenshot) return runScreenshot(run, session, *renderer, std::move(play));
+    if (screenshot)
+        return runScreenshot(run, session, *renderer, std::move(play),
+                             run.titlePicture ? level : std::nullopt);
     return runWindow(run, session, *renderer, *window);
 }
 

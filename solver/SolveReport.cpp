@@ -1,9 +1,11 @@
 #include "solver/SolveReport.h"
 
 #include <cmath>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/Resources.h"
+#include "solver/Difficulty.h"
 
 namespace solver {
 
@@ -40,6 +42,17 @@ std::string SolveReportLine(const std::string& file, const game::LevelFile& leve
         line["nearestDeadEnd"] = nullptr;
     line["shortestSolutions"] = result.shortestSolutions;
     line["limitHit"] = result.limitHit;
+    if (const auto difficulty = Grade(level, result)) {
+        line["score"] = difficulty->score;
+        line["scoreTerms"] = {{"par", difficulty->par},
+                              {"positions", difficulty->positions},
+                              {"deadEnds", difficulty->deadEnds},
+                              {"tightBricks", difficulty->tightBricks},
+                              {"prelaid", difficulty->prelaid}};
+    } else {
+        line["score"] = nullptr;
+        line["scoreTerms"] = nullptr;
+    }
     if (milliseconds >= 0.0) line["ms"] = std::round(milliseconds * 10.0) / 10.0;
     return engine::JsonLine(line);
 }
@@ -54,8 +67,8 @@ std::string SolveErrorLine(const std::string& file, const std::string& error) {
 
 std::string SolveTableHeader() {
     return "| # | File | Title | Bricks | Shortest solution | Swipes | Bricks used | Balls trapped "
-           "| Pours inside (cells) | Dead ends (nearest) |\n"
-           "|---|---|---|---|---|---|---|---|---|---|";
+           "| Pours inside (cells) | Dead ends (nearest) | Score |\n"
+           "|---|---|---|---|---|---|---|---|---|---|---|";
 }
 
 std::string SolveTableRow(int number, const std::string& file, const game::LevelFile& level,
@@ -78,7 +91,10 @@ std::string SolveTableRow(int number, const std::string& file, const game::Level
     }
     row += std::to_string(result.deadEnds);
     if (result.nearestDeadEnd >= 0) row += " (" + std::to_string(result.nearestDeadEnd) + ")";
-    return row + " |";
+    const auto difficulty = Grade(level, result);
+    char score[32] = "-";
+    if (difficulty) std::snprintf(score, sizeof score, "%.1f", difficulty->score);
+    return row + " | " + score + " |";
 }
 
 }  // namespace solver

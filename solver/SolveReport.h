@@ -10,9 +10,11 @@ namespace solver {
 /// One level's verdict as one JSON line:
 /// {"file":..,"title":..,"solvable":true|false|null,"solution":"E S W","swipes":3,
 ///  "bricksUsed":..,"ballsTrapped":..,"pourInside":..,"interiorCells":..,"states":..,
-///  "deadEnds":..,"nearestDeadEnd":..,"shortestSolutions":..,"limitHit":false}
+///  "deadEnds":..,"nearestDeadEnd":..,"shortestSolutions":..,"limitHit":false,"score":..,
+///  "scoreTerms":{"par":..,"positions":..,"deadEnds":..,"tightBricks":..,"prelaid":..}}
 /// Without a solution, solution, swipes, bricksUsed, ballsTrapped, pourInside and interiorCells
-/// are null; so is nearestDeadEnd without a dead end. `milliseconds` < 0 leaves the time out.
+/// are null, and so are score and scoreTerms (the level's Difficulty); so is nearestDeadEnd
+/// without a dead end. `milliseconds` < 0 leaves the time out.
 std::string SolveReportLine(const std::string& file, const game::LevelFile& level,
                             const SolveResult& result, double milliseconds = -1.0);
 
@@ -20,7 +22,7 @@ std::string SolveReportLine(const std::string& file, const game::LevelFile& leve
 std::string SolveErrorLine(const std::string& file, const std::string& error);
 
 /// The Markdown table header and one row: | # | File | Title | Bricks | Shortest solution |
-/// Swipes | Bricks used | Balls trapped | Pours inside (cells) | Dead ends (nearest) |
+/// Swipes | Bricks used | Balls trapped | Pours inside (cells) | Dead ends (nearest) | Score |
 std::string SolveTableHeader();
 std::string SolveTableRow(int number, const std::string& file, const game::LevelFile& level,
                           const SolveResult& result);

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
             allSolvable = false;
             if (table)
                 std::cout << "| " << n + 1 << " | " << file << " | unreadable: " << e.what()
-                          << " | | | | | | | |\n";
+                          << " | | | | | | | | |\n";
             else
                 std::cout << solver::SolveErrorLine(file, e.what()) << "\n";
             continue;

@@ -50,8 +50,10 @@
   }
 
   // The saved progress must be in memory before the game reads it, so the program waits for it.
-  Module['preRun'] = [].concat(Module['preRun'] || []);
-  Module['preRun'].push(function () {
+  // It is read while the program compiles and the data package arrives (preInit comes before
+  // either is done; preRun only after both).
+  Module['preInit'] = [].concat(Module['preInit'] || []);
+  Module['preInit'].push(function () {
     FS.mkdir(SAVE_FOLDER);
     FS.mount(IDBFS, {}, SAVE_FOLDER);
     addRunDependency('brickloop-saves');
@@ -92,6 +94,10 @@
     Module['firstFrameMs'] = performance.now();
     call('onFirstFrame');
   };
+  // The game came to its menu or left it: the page takes a new build of itself only there.
+  Module['brickloopAtMenu'] = function (atMenu) {
+    call('onAtMenu', atMenu);
+  };
   Module['brickloopFail'] = function (message) {
     console.error('brickloop: ' + message);
     call('onFail', message);
@@ -110,6 +116,38 @@
     backArmed = false;
     programCall('_brickloop_back_navigation');
   });
+
+  // The game's sound. Browsers start Web Audio only after the player touched the page, so every
+  // tap, click or key wakes the audio context until it runs (the program suspends it while the
+  // page is out of sight). Module.audio tells what played, for the page's tests.
+  var audio = Module['audio'] = { context: null, cues: 0, played: {}, vibrations: 0, madeInMs: null };
+  function wakeAudio() {
+    var context = audio.context;
+    if (!context || context.state !== 'suspended' || document.visibilityState === 'hidden') return;
+    try {
+      var resumed = context.resume();
+      if (resumed && resumed.catch) resumed.catch(function () {});
+    } catch (e) {}
+  }
+  ['pointerup', 'touchend', 'mousedown', 'keydown', 'click'].forEach(function (type) {
+    window.addEventListener(type, wakeAudio, true);
+  });
+  Module['brickloopAudioStarted'] = function (context, madeInMs) {
+    audio.context = context;
+    audio.madeInMs = madeInMs;
+  };
+  Module['brickloopAudioCue'] = function (name) {
+    audio.cues++;
+    audio.played[name] = (audio.played[name] || 0) + 1;
+  };
+  // A pulse of the vibration motor: not every browser has one, and none before a touch.
+  Module['brickloopVibrate'] = function (milliseconds) {
+    var activation = navigator.userActivation;
+    if (typeof navigator.vibrate !== 'function' || (activation && !activation.hasBeenActive)) return;
+    try {
+      if (navigator.vibrate(milliseconds)) audio.vibrations++;
+    } catch (e) {}
+  };
 
   // Phones' browsers may close a page or keep it in their page cache without a visibility
   // change; these come then.

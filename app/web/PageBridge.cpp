@@ -7,6 +7,7 @@
 // clang-format off
 EM_JS(void, brickloop_page_write_back, (), { Module['brickloopWriteBack'](); });
 EM_JS(void, brickloop_page_first_frame, (), { Module['brickloopFirstFrame'](); });
+EM_JS(void, brickloop_page_at_menu, (int atMenu), { Module['brickloopAtMenu'](!!atMenu); });
 EM_JS(void, brickloop_page_fail, (const char* message),
       { Module['brickloopFail'](UTF8ToString(message)); });
 EM_JS(void, brickloop_page_status, (const char* json),
@@ -24,6 +25,14 @@ EM_JS(double, brickloop_page_canvas_left, (), {
 EM_JS(double, brickloop_page_canvas_top, (), {
     return Module['canvas'].getBoundingClientRect().top;
 });
+// Emscripten's OpenAL keeps its contexts in AL.contexts, each with its Web Audio context.
+EM_JS(void, brickloop_page_audio_started, (int context, double madeInMs), {
+    var ctx = typeof AL !== 'undefined' && AL.contexts ? AL.contexts[context] : null;
+    Module['brickloopAudioStarted'](ctx ? ctx.audioCtx : null, madeInMs);
+});
+EM_JS(void, brickloop_page_audio_cue, (const char* name),
+      { Module['brickloopAudioCue'](UTF8ToString(name)); });
+EM_JS(void, brickloop_page_vibrate, (int milliseconds), { Module['brickloopVibrate'](milliseconds); });
 // clang-format on
 
 namespace app::page {
@@ -33,6 +42,9 @@ void WriteBackSaves() {
 }
 void FirstFrameDrawn() {
     brickloop_page_first_frame();
+}
+void AtMenu(bool atMenu) {
+    brickloop_page_at_menu(atMenu ? 1 : 0);
 }
 void Fail(const std::string& message) {
     brickloop_page_fail(message.c_str());
@@ -49,6 +61,15 @@ void Console(int level, const std::string& text) {
 void CanvasOrigin(double& left, double& top) {
     left = brickloop_page_canvas_left();
     top = brickloop_page_canvas_top();
+}
+void AudioStarted(int context, double madeInMs) {
+    brickloop_page_audio_started(context, madeInMs);
+}
+void AudioCue(const std::string& name) {
+    brickloop_page_audio_cue(name.c_str());
+}
+void Vibrate(int milliseconds) {
+    brickloop_page_vibrate(milliseconds);
 }
 
 }  // namespace app::page

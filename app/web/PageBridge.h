@@ -10,6 +10,9 @@ namespace app::page {
 void WriteBackSaves();
 /// The canvas showed its first frame: the loading screen goes.
 void FirstFrameDrawn();
+/// The game came to its menu or left it for a level (the page reloads for a new build of itself
+/// only at the menu).
+void AtMenu(bool atMenu);
 /// The game cannot go on: the page shows `message` instead of the canvas.
 void Fail(const std::string& message);
 /// What the page reports of the game (Module.gameStatus), as a JSON object.
@@ -21,5 +24,13 @@ void ArmBackNavigation();
 void Console(int level, const std::string& text);
 /// Top-left corner of the canvas in CSS pixels of the window.
 void CanvasOrigin(double& left, double& top);
+/// The game's sound plays on this OpenAL context: the page starts its audio context on the first
+/// tap (browsers let none start before) and counts what plays (Module.audio). `madeInMs` is the
+/// time the sounds took to make.
+void AudioStarted(int context, double madeInMs);
+/// A clip started playing.
+void AudioCue(const std::string& name);
+/// A short pulse of the vibration motor, where the browser has one.
+void Vibrate(int milliseconds);
 
 }  // namespace app::page

@@ -4,16 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "app/OpenAlDevice.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/WriteBackFileSystem.h"
 #include "app/web/PageBridge.h"
+#include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Haptics.h"
 #include "engine/io/Application.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/Log.h"
@@ -21,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIDrawList.h"
 #include "game/core/GameStatus.h"
+#include "game/sound/GameSounds.h"
 #include "render/Renderer.h"
 
 namespace app {
@@ -38,6 +43,12 @@ constexpr double kFrameSlackMs = 4.0;
 constexpr long long kStatusEvery = 10;
 
 WebFrontEnd* g_instance = nullptr;
+
+// navigator.vibrate, where the browser has it.
+class PageHaptics final : public engine::Haptics {
+public:
+    void Vibrate(int milliseconds) override { page::Vibrate(milliseconds); }
+};
 
 }  // namespace
 
@@ -68,6 +79,7 @@ int WebFrontEnd::Run() {
 }
 
 WebFrontEnd::~WebFrontEnd() {
+    sounds_.reset();
     renderer_.reset();
     session_.reset();
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
@@ -91,6 +103,8 @@ bool WebFrontEnd::start(std::string& error) {
         engine::FileSystem::MakeDisk(), kSaveFolder, [] { page::WriteBackSaves(); }));
     engine::Application::SetPersistentDataPath(kSaveFolder);
 
+    // The page made the canvas's context already, trying for WebGL 2 with these very attributes
+    // (web/index.html): the browser hands that one back, whatever is asked here.
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -186,10 +200,16 @@ void WebFrontEnd::frame() {
         if (renderer_ && !emscripten_is_webgl_context_lost(context_))
             renderer_->Draw(scene, width_, height_, static_cast<float>(dt), 0);
         scene.EndFrame();
+        if (sounds_) sounds_->Update(scene, dt);
 
-        if (++frames_ == 1) page::FirstFrameDrawn();
+        if (++frames_ == 1) {
+            page::FirstFrameDrawn();
+            // Made once the page shows the game: the sounds take a moment, and nothing can be
+            // heard before the first tap anyway.
+            startSound();
+        }
         publishStatus(false);
-        followBackNavigation();
+        followGameState();
     } catch (const std::exception& e) {
         stop(std::string("The game stopped: ") + e.what());
     }
@@ -303,9 +323,30 @@ EM_BOOL WebFrontEnd::onContextLost(int type, const void*, void* data) {
     return EM_TRUE;
 }
 
+void WebFrontEnd::startSound() {
+    std::string error;
+    std::unique_ptr<engine::AudioDevice> device;
+    int context = 0;
+    if (std::unique_ptr<OpenAlDevice> speakers = OpenAlDevice::Open(error)) {
+        speakers->onPlay = [](const std::string& name) { page::AudioCue(name); };
+        // An OpenAL context is a number in Emscripten's OpenAL.
+        context = static_cast<int>(reinterpret_cast<std::intptr_t>(speakers->context()));
+        device = std::move(speakers);
+    } else {
+        // Without an audio output the game plays on in silence.
+        page::Console(0, "brickloop: no sound: " + error);
+        device = std::make_unique<engine::HeadlessAudioDevice>();
+    }
+    sounds_ =
+        std::make_unique<game::GameSounds>(std::move(device), std::make_unique<PageHaptics>());
+    sounds_->SetPaused(paused_);
+    page::AudioStarted(context, sounds_->madeInMs());
+}
+
 void WebFrontEnd::PageHidden(bool hidden) {
     if (stopped_ || hidden == paused_) return;
     paused_ = hidden;
+    if (sounds_) sounds_->SetPaused(hidden);
     try {
         if (hidden) {
             // No finger stays down on a page out of sight.
@@ -328,10 +369,15 @@ void WebFrontEnd::BackNavigation() {
     backArmed_ = false;
 }
 
-void WebFrontEnd::followBackNavigation() {
+void WebFrontEnd::followGameState() {
+    const bool atMenu = game::GameStatus::Of(session_->scene()).state == game::GameState::Menu;
+    if (static_cast<int>(atMenu) != atMenu_) {
+        atMenu_ = atMenu;
+        page::AtMenu(atMenu);
+    }
     // On the menu there is nothing to go back to in the game, so the back navigation is left to
     // the browser and leaves the page. Anywhere else it steps back through the game's panels.
-    const bool inGame = game::GameStatus::Of(session_->scene()).state != game::GameState::Menu;
+    const bool inGame = !atMenu;
     if (inGame && !backArmed_) {
         page::ArmBackNavigation();
         backArmed_ = true;

@@ -10,6 +10,9 @@
 namespace render {
 class Renderer;
 }
+namespace game {
+class GameSounds;
+}
 
 namespace app {
 
@@ -17,7 +20,8 @@ class Session;
 
 /// The game on a web page: a WebGL 2 context on the page's canvas, the browser's frame loop,
 /// touch and mouse as the pointer, Esc and the back navigation as the back key, the page going
-/// out of sight as the application's pause, and the save folder written back to the browser's
+/// out of sight as the application's pause (the sound with it), sound through Web Audio and
+/// vibration where the browser has it, and the save folder written back to the browser's
 /// storage after every save.
 class WebFrontEnd {
 public:
@@ -51,7 +55,10 @@ private:
     /// CSS pixels of the canvas (y down) to framebuffer pixels (y up).
     void toFramebuffer(double cssX, double cssY, float& x, float& y) const;
     void publishStatus(bool force);
-    void followBackNavigation();
+    /// Tells the page where the game is: at its menu, or in a level (with its history entry for
+    /// the back navigation).
+    void followGameState();
+    void startSound();
 
     static void frameCallback();
     static EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* self);
@@ -62,6 +69,7 @@ private:
 
     std::unique_ptr<Session> session_;
     std::unique_ptr<render::Renderer> renderer_;
+    std::unique_ptr<game::GameSounds> sounds_;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
     PrimaryPointer pointer_;
     int width_ = 0, height_ = 0;  ///< framebuffer pixels
@@ -72,6 +80,7 @@ private:
     int backKeys_ = 0;  ///< back keys waiting for a frame
     long long backKeysFed_ = 0;
     bool backArmed_ = false;  ///< the next back navigation comes to the game
+    int atMenu_ = -1;         ///< what the page was told last: 1 at the menu, 0 not, -1 nothing
     long long pointerDowns_ = 0, pointerUps_ = 0;
     float lastDown_[2] = {0, 0}, lastUp_[2] = {0, 0};
     std::string lastStatusKey_;

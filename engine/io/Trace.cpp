@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/io/Resources.h"
@@ -21,6 +23,15 @@ struct State {
 State& state() {
     static State s;
     return s;
+}
+
+struct Listeners {
+    std::vector<std::pair<Trace::ListenerId, Trace::Listener>> all;
+    Trace::ListenerId next = 0;
+};
+Listeners& listeners() {
+    static Listeners l;
+    return l;
 }
 
 // A stream that stopped taking the trace (a full disk) keeps its first failure.
@@ -72,10 +83,26 @@ bool Trace::Close(std::string* error) {
 }
 
 bool Trace::enabled() {
-    return state().out != nullptr;
+    return state().out != nullptr || !listeners().all.empty();
+}
+
+Trace::ListenerId Trace::Listen(Listener listener) {
+    Listeners& l = listeners();
+    l.all.emplace_back(++l.next, std::move(listener));
+    return l.next;
+}
+
+void Trace::Unlisten(ListenerId id) {
+    auto& all = listeners().all;
+    std::erase_if(all, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Trace::Event(const std::string& name, nlohmann::json fields) {
+    if (!listeners().all.empty()) {
+        // A copy: a listener may add or remove listeners.
+        const auto heard = listeners().all;
+        for (const auto& entry : heard) entry.second(name, fields);
+    }
     State& s = state();
     if (!s.out) return;
     nlohmann::json line = nlohmann::json::object();

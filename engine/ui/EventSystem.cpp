@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/Scene.h"
+#include "engine/io/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -49,7 +50,9 @@ void EventSystem::Update() {
         release();
         // A handler may switch this event system off (the input lock): it is one click all the
         // same, so every handler of the button runs.
-        if (over) held->Click();
+        if (!over) return;
+        if (Trace::enabled()) Trace::Event("button", {{"name", held->gameObject()->name}});
+        held->Click();
     }
 }
 

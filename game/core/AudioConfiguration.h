@@ -7,7 +7,8 @@
 
 namespace game {
 
-/// Sound-clip lists (clip asset names); the game plays no sound yet.
+/// Sound-clip lists (clip asset names), carried: the game's sounds are made in code (game/sound)
+/// and read none of them.
 class AudioConfiguration final : public ConfigurationAsset<AudioConfiguration> {
 public:
     using ClipArray = std::vector<std::string>;

@@ -101,9 +101,9 @@ TEST(GameRun, AStartRefusedForBadContentLeavesTheRecordAsItIs) {
     using Break = void (*)(const std::string& assets);
     const std::pair<Break, const char*> cases[] = {
         {[](const std::string& a) {
-             put(a + "/levels/03-full-circle.txt", "title Full Circle\nbricks 30\nmap\nS..x\n");
+             put(a + "/levels/04-full-circle.txt", "title Full Circle\nbricks 30\nmap\nS..x\n");
          },
-         "03-full-circle.txt:4:4: unknown map character"},
+         "04-full-circle.txt:4:4: unknown map character"},
         {[](const std::string& a) { fs::remove(a + "/levels/05-something-to-aim-at.txt"); },
          "05-something-to-aim-at.txt"},
         {[](const std::string& a) { fs::remove(a + "/_Configuration/Gameplay.json"); },
@@ -228,10 +228,10 @@ TEST(GameRun, ALevelOutsideTheListOrAnEmptyListIsNamed) {
         std::string message;
     };
     const Case cases[] = {
-        {game + "-1", 2, "brickloop: --level -1: the level list has levels 1 to 30\n"},
-        {game + "999999", 2, "brickloop: --level 999999: the level list has levels 1 to 30\n"},
+        {game + "-1", 2, "brickloop: --level -1: the level list has levels 1 to 60\n"},
+        {game + "999999", 2, "brickloop: --level 999999: the level list has levels 1 to 60\n"},
         {game + "99999999999999999999", 2,
-         "brickloop: --level 99999999999999999999: the level list has levels 1 to 30\n"},
+         "brickloop: --level 99999999999999999999: the level list has levels 1 to 60\n"},
         {empty.env() + game + "1", 1,
          "brickloop: _Configuration/Levels.json: \"AllLevels\" lists no level; the game needs "
          "one\n"},

@@ -77,6 +77,8 @@ TEST(Options, BadOptionsAreRefusedNamingTheOptionAndTheValue) {
         {{"--swipes", "N"}, "--swipes needs --headless"},
         {{"--headless", "--swipes", "N", "--autoplay"},
          "--swipes and --autoplay exclude each other"},
+        {{"--title-picture"}, "--title-picture needs --screenshot"},
+        {{"--headless", "--title-picture"}, "--title-picture needs --screenshot"},
         {{"--autoplay", "--screenshot", "a.png"}, "--autoplay needs --headless"},
         {{"--swipes", "N", "--autoplay"}, "--autoplay needs --headless"},
         // A screenshot plays swipes in its window, but not both kinds of play.

@@ -37,7 +37,8 @@ namespace fs = std::filesystem;
 //   engine < game < solver < app < difftest, with render beside game (on the engine alone);
 //   demo, the renderer's fixture without the game (its viewer opens the app's window);
 //   on top the programs and harnesses: tools (executables only), bench, fuzz and tests.
-// GL, the window and the browser's headers belong to render, app and demo (and the tests).
+// GL, OpenAL, the window and the browser's headers belong to render, app and demo (and the
+// tests): the engine plays sound through a device it is given.
 struct Rank {
     const char* folder;
     std::vector<std::string> includes;  // the folders it may include from, besides its own
@@ -56,7 +57,7 @@ const Rank kRanks[] = {
     {"fuzz", {"engine", "game"}, false},
     {"tests", {"engine", "game", "render", "solver", "app", "difftest", "demo", "fuzz"}, true},
 };
-const char* const kPlatformHeaders[] = {"GLES", "GLFW", "EGL/", "emscripten/"};
+const char* const kPlatformHeaders[] = {"GLES", "GLFW", "EGL/", "AL/", "emscripten/"};
 
 const Rank* rankOf(std::string_view folder) {
     for (const Rank& r : kRanks)

@@ -10,11 +10,15 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <stb/stb_image.h>
 
 namespace {
 
@@ -170,6 +174,60 @@ TEST(GLApp, APictureThatCannotBeWrittenIsAnError) {
     EXPECT_NE(r.output.find("cannot write the picture \"/dev/full\": No space left on device"),
               std::string::npos)
         << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+Pixels readPng(const fs::path& file) {
+    Pixels p;
+    int channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 3);
+    if (data) p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+    stbi_image_free(data);
+    return p;
+}
+
+// The web page's icons are title pictures the game draws (scripts/web-icons): when the game's
+// look or the title levels change, the icons must be made again.
+TEST(GLApp, TheWebPagesIconsAreTheTitlePicturesTheGameDrawsNow) {
+    const fs::path dir = scratch("app-title-pictures");
+    const fs::path icons = fs::path(BRICKLOOP_SOURCE_DIR) / "web" / "icons";
+    struct Icon {
+        const char* level;
+        int size;
+        const char* png;
+    };
+    for (const Icon& icon :
+         {Icon{"title.txt", 192, "icon-192.png"}, Icon{"title.txt", 512, "icon-512.png"},
+          Icon{"title-maskable.txt", 512, "icon-maskable-512.png"}}) {
+        const fs::path drawn = dir / icon.png;
+        const std::string size = std::to_string(icon.size);
+        const Outcome r = run(kGame + " --screenshot " + drawn.string() + " --title-picture" +
+                              " --level " + (icons / icon.level).string() + " --size " + size +
+                              "x" + size + " --data-dir " + (dir / "data").string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const Pixels now = readPng(drawn);
+        const Pixels kept = readPng(icons / icon.png);
+        ASSERT_EQ(now.width, icon.size) << icon.png;
+        ASSERT_EQ(kept.width, now.width) << icon.png;
+        ASSERT_EQ(kept.height, now.height) << icon.png;
+        // Other compilers and optimisations may move a pixel's colour by a step or two.
+        double difference = 0;
+        for (size_t i = 0; i < now.rgb.size(); ++i)
+            difference += std::abs(static_cast<int>(now.rgb[i]) - static_cast<int>(kept.rgb[i]));
+        difference /= static_cast<double>(now.rgb.size());
+        EXPECT_LT(difference, 1.0) << icon.png << " is stale: run scripts/web-icons";
+        // No canvas on it: the top-left corner is the sea, not a panel or a text.
+        const unsigned char* corner = now.rgb.data();
+        EXPECT_GT(corner[2], corner[0] + 60) << icon.png << ": the corner is not the sea's blue";
+    }
 }
 
 }  // namespace

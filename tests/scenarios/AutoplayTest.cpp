@@ -20,7 +20,7 @@ TEST(Autoplay, EveryShippedLevelIsWonWithTheBallsTheSolverPredicts) {
     const nlohmann::json list =
         engine::ParseJson(engine::Resources::ReadText("_Configuration/Levels.json"), "Levels.json");
     const size_t count = list.at("AllLevels").size();
-    ASSERT_GE(count, 30u);
+    ASSERT_GE(count, 60u);
     for (size_t n = 1; n <= count; ++n) {
         testing_support::TempDir data;
         app::Options options;

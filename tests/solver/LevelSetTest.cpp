@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <set>
 
+#include "solver/DesignRules.h"
+#include "solver/Difficulty.h"
 #include "solver/GridGame.h"
 #include "solver/LevelFiles.h"
 #include "solver/Solver.h"
@@ -13,15 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kAssets = fs::path(BRICKLOOP_SOURCE_DIR) / "assets";
-
-// Portrait phone screen: the whole map, void margin included.
-struct SizeLimit {
-    int columns, rows;
-};
-constexpr SizeLimit kEarlyLevels{11, 17};  // levels 1 to 19
-constexpr SizeLimit kLaterLevels{14, 21};  // level 20 and up
-constexpr int kMaxBalls = 300;             // each ball is a rigid body
-constexpr int kBallsPerCell = 4;           // balls 0.5 across, one layer on a cell of floor
 
 // "07-zigzag.txt", "29-point-of-no-return.txt": two digits, a hyphen, words joined by hyphens.
 bool isLevelFileName(const std::string& name) {
@@ -42,15 +35,18 @@ bool isLevelFileName(const std::string& name) {
 
 }  // namespace
 
-// The shipped levels, in playing order: each one solvable within the solver's default limit, the
-// first in one swipe and every other in more, small enough for the screen and the physics, its
-// balls poured inside the closed wall with room for them.
+// The shipped levels, in playing order: each one keeps the design rules (solvable within the
+// solver's default limit, the first in one swipe and every other in more, small enough for the
+// screen and the physics, its balls poured inside the closed wall with room for them), and the
+// set climbs the difficulty score level by level.
 TEST(LevelSet, EveryListedLevelIsSolvableAndFits) {
     const auto paths = solver::ReadLevelList((kAssets / "_Configuration/Levels.json").string());
-    ASSERT_GE(paths.size(), 30u);
+    ASSERT_GE(paths.size(), 60u);
 
     std::set<std::string> titles, listed;
     int trapLevels = 0;
+    double previousScore = 0;
+    std::string previous;
     for (size_t i = 0; i < paths.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
         const fs::path path(paths[i]);
@@ -65,28 +61,18 @@ TEST(LevelSet, EveryListedLevelIsSolvableAndFits) {
         const game::LevelFile level = solver::ReadLevelFile(path.string());
         EXPECT_FALSE(level.title.empty());
         EXPECT_TRUE(titles.insert(level.title).second) << "title used twice: " << level.title;
-        const SizeLimit limit = number < 20 ? kEarlyLevels : kLaterLevels;
-        EXPECT_LE(level.width, limit.columns);
-        EXPECT_LE(level.height, limit.rows);
 
         const solver::SolveResult r = solver::Solve(level);
+        for (const std::string& problem : solver::DesignProblems(level, r, number))
+            ADD_FAILURE() << problem;
         ASSERT_TRUE(r.solvable);
-        EXPECT_FALSE(r.limitHit);
-        if (number == 1)
-            EXPECT_EQ(r.swipes.size(), 1u) << "the first level teaches the swipe";
-        else
-            EXPECT_GE(r.swipes.size(), 2u) << "solved by one swipe";
-        EXPECT_LE(r.ballsTrapped, kMaxBalls);
-        EXPECT_GT(r.ballsTrapped, 0);
-        // A tower gliding over a hole, or bricks laid on nothing, would not match what the level
-        // shows: holes only ever swallow a slide that falls.
-        EXPECT_EQ(r.voidCrossings, 0u);
-        // The balls pour at the centre of the wall's extent: that must be inside the enclosure,
-        // and the enclosure must have room for them, or they spill over the island.
-        EXPECT_TRUE(r.pourInside) << "the balls pour outside the wall";
-        EXPECT_GE(r.interiorCells * kBallsPerCell, r.ballsTrapped)
-            << r.interiorCells << " cells cannot hold " << r.ballsTrapped << " balls";
-        if (r.deadEnds > 0 && r.nearestDeadEnd >= 1 && r.nearestDeadEnd <= 3) ++trapLevels;
+        if (solver::DesignRules::HasTrap(r)) ++trapLevels;
+
+        // No level easier than the one before it.
+        const double score = solver::Grade(level, r)->score;
+        EXPECT_GE(score, previousScore) << "scores " << score << ", less than " << previous;
+        previousScore = score;
+        previous = name;
 
         const solver::Board board(level);
         solver::GridGame game(board);
@@ -96,8 +82,9 @@ TEST(LevelSet, EveryListedLevelIsSolvableAndFits) {
         EXPECT_EQ(game.pour().inside, r.pourInside);
         EXPECT_EQ(game.pour().interiorCells, r.interiorCells);
     }
-    // Some levels hold a tempting swipe that leaves the player stuck unless they take it back.
-    EXPECT_GE(trapLevels, 3);
+    // Some levels hold a tempting swipe that leaves the player stuck unless they take it back:
+    // one level in ten at least.
+    EXPECT_GE(trapLevels * 10, static_cast<int>(paths.size()));
 
     // No level file lies unused.
     for (const auto& entry : fs::directory_iterator(kAssets / "levels"))

@@ -38,6 +38,11 @@ TEST(SolveReport, OneJsonLinePerLevel) {
     EXPECT_EQ(solved["deadEnds"], 0);
     EXPECT_TRUE(solved["nearestDeadEnd"].is_null());
     EXPECT_EQ(solved["limitHit"], false);
+    // Four swipes, three positions off the line, no brick to spare.
+    EXPECT_EQ(solved["score"], 54.0);
+    EXPECT_EQ(solved["scoreTerms"],
+              nlohmann::json::parse(R"({"par":40.0,"positions":8.0,"deadEnds":0.0,)"
+                                    R"("tightBricks":6.0,"prelaid":0.0})"));
     EXPECT_FALSE(solved.contains("ms"));
 
     const nlohmann::json unsolvable = line(level(kSquare, 6));
@@ -46,6 +51,8 @@ TEST(SolveReport, OneJsonLinePerLevel) {
     EXPECT_TRUE(unsolvable["swipes"].is_null());
     EXPECT_TRUE(unsolvable["pourInside"].is_null());
     EXPECT_TRUE(unsolvable["interiorCells"].is_null());
+    EXPECT_TRUE(unsolvable["score"].is_null());
+    EXPECT_TRUE(unsolvable["scoreTerms"].is_null());
     EXPECT_EQ(unsolvable["deadEnds"], 2);
     EXPECT_EQ(unsolvable["nearestDeadEnd"], 2);
     EXPECT_EQ(unsolvable["limitHit"], false);
@@ -67,13 +74,14 @@ TEST(SolveReport, AStoppedSearchGivesNoVerdict) {
 TEST(SolveReport, TableRowsAndErrors) {
     const game::LevelFile file = level(kSquare, 7);
     EXPECT_EQ(solver::SolveTableRow(3, "levels/x.txt", file, solver::Solve(file)),
-              "| 3 | levels/x.txt | Two \"quotes\" | 7 | `N E S W` | 4 | 7 | 8 | no | 0 |");
+              "| 3 | levels/x.txt | Two \"quotes\" | 7 | `N E S W` | 4 | 7 | 8 | no | 0 | 54.0 |");
     const game::LevelFile room = level(kRoom, 30);
     EXPECT_EQ(solver::SolveTableRow(4, "levels/y.txt", room, solver::Solve(room)),
-              "| 4 | levels/y.txt | Two \"quotes\" | 30 | `N E S W` | 4 | 13 | 24 | yes (6) | 0 |");
+              "| 4 | levels/y.txt | Two \"quotes\" | 30 | `N E S W` | 4 | 13 | 24 | yes (6) | 0 | "
+              "48.3 |");
     const game::LevelFile tooFew = level(kSquare, 6);
     EXPECT_EQ(solver::SolveTableRow(5, "levels/z.txt", tooFew, solver::Solve(tooFew)),
-              "| 5 | levels/z.txt | Two \"quotes\" | 6 | unsolvable | - | - | - | - | 2 (2) |");
+              "| 5 | levels/z.txt | Two \"quotes\" | 6 | unsolvable | - | - | - | - | 2 (2) | - |");
     const nlohmann::json error =
         nlohmann::json::parse(solver::SolveErrorLine("a.txt", "a.txt:1:1: missing \"map\""));
     EXPECT_EQ(error["error"], "a.txt:1:1: missing \"map\"");

@@ -1,9 +1,11 @@
 // The web page in headless Chromium, played as a phone would: touches on the canvas, the first
 // level won with the solver's swipes, the progress kept over a reload, even one at the instant
-// of the win.
+// of the win; the page as an app put on the home screen: its manifest and icons, the safe area,
+// playing with the server gone, and a new build taking over.
 //
 // Settings (tests/web/run sets them):
 //   BRICKLOOP_WEB_PAGE  the built page folder (build/web/page)
+//   BRICKLOOP_WEB_PROGRAM  the linked program it was made from (build/web/program)
 //   BRICKLOOP_SOLVE     the level solver, for the first level's swipes
 //   BRICKLOOP_ASSETS    the asset folder the page was built with (default: assets/)
 //   BRICKLOOP_CHROMIUM  the browser (default: chromium on PATH)
@@ -11,17 +13,20 @@
 //   BRICKLOOP_CHROMIUM_ARGS  more browser switches, separated by spaces (to try a fault)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { chromium } from 'playwright-core';
 
+import { bundle } from '../../web/bundle.mjs';
 import { startServer } from '../../web/serve.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const PAGE_DIR = process.env.BRICKLOOP_WEB_PAGE || path.join(ROOT, 'build/web/page');
+const PROGRAM_DIR = process.env.BRICKLOOP_WEB_PROGRAM || path.join(ROOT, 'build/web/program');
 const OUT_DIR = process.env.BRICKLOOP_WEB_OUT || path.join(ROOT, 'build/web/test-output');
 const SOLVER = process.env.BRICKLOOP_SOLVE;
 const ASSETS = process.env.BRICKLOOP_ASSETS || path.join(ROOT, 'assets');
@@ -53,8 +58,8 @@ function browserArgs(extra = []) {
   return args;
 }
 
-async function launch(extraArgs) {
-  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: browserArgs(extraArgs) });
+async function launch(extraArgs, options = {}) {
+  return chromium.launch({ executablePath: CHROMIUM, headless: true, args: browserArgs(extraArgs), ...options });
 }
 
 async function phoneContext(browser) {
@@ -223,6 +228,34 @@ function toFramebuffer([x, y]) {
   return [x * PHONE.scale, (PHONE.height - y) * PHONE.scale];
 }
 
+// The menu takes a tap only once its screen has faded in (the GUI configuration's
+// showScreenTime, on the game's own clock, which a busy machine's long frames hold back): a tap
+// before that is ignored, as it is for a player, who taps again.
+async function tapUntil(page, tapOnce, description, predicate) {
+  for (let attempt = 1; ; ++attempt) {
+    await tapOnce();
+    try {
+      return await waitForStatus(page, description, predicate, 3000);
+    } catch (e) {
+      if (attempt >= 10 || !/^timed out/.test(e.message)) throw e;
+    }
+  }
+}
+
+const CENTRE = [Math.round(PHONE.width / 2), Math.round(PHONE.height / 2)];
+
+async function tap(page, cdp, at) {
+  await touches(cdp, 'touchStart', [point(1, ...at)]);
+  await page.waitForTimeout(50);
+  await touches(cdp, 'touchEnd', []);
+}
+
+// A tap on the menu starts the level.
+function startLevel(page, cdp, at = CENTRE) {
+  return tapUntil(page, () => tap(page, cdp, at), 'play',
+                  (s) => s.state === 'Gameplay' && s.readsSwipe);
+}
+
 before(async () => {
   ({ server, url: baseUrl } = await startServer(PAGE_DIR, 0));
   mkdirSync(OUT_DIR, { recursive: true });
@@ -267,11 +300,7 @@ test('the page plays the first level with touches and keeps the progress over a 
     assert.ok(pageScroll[0] <= pageScroll[1], `the page scrolls: ${pageScroll}`);
 
     // A tap starts the level.
-    const centre = [Math.round(PHONE.width / 2), Math.round(PHONE.height / 2)];
-    await touches(cdp, 'touchStart', [point(1, ...centre)]);
-    await page.waitForTimeout(50);
-    await touches(cdp, 'touchEnd', []);
-    await waitForStatus(page, 'play', (s) => s.state === 'Gameplay' && s.readsSwipe);
+    await startLevel(page, cdp);
     const historyInPlay = await page.evaluate(() => history.length);
 
     // The solver's swipes; the first one with a second finger in the way.
@@ -316,10 +345,9 @@ test('the page plays the first level with touches and keeps the progress over a 
     assert.equal(again.level, 1, 'the next level is kept over a reload');
 
     // A mouse works as the finger too: a click starts the next level.
-    const click = [centre[0] + 20, centre[1] + 40];
-    await page.mouse.click(click[0], click[1]);
-    const clicked = await waitForStatus(page, 'play after a click',
-                                        (s) => s.state === 'Gameplay' && s.pointer.ups >= 1);
+    const click = [CENTRE[0] + 20, CENTRE[1] + 40];
+    const clicked = await tapUntil(page, () => page.mouse.click(click[0], click[1]), 'play after a click',
+                                   (s) => s.state === 'Gameplay' && s.pointer.ups >= 1);
     assert.deepEqual(clicked.pointer.lastDown, toFramebuffer(click));
     assert.deepEqual(clicked.pointer.lastUp, toFramebuffer(click));
 
@@ -380,11 +408,7 @@ test('a reload in the same instant as the win keeps the win', async () => {
     const cdp = await context.newCDPSession(page);
     await page.goto(baseUrl, { waitUntil: 'load' });
     await waitForStatus(page, 'the menu', (s) => s.state === 'Menu' && s.frames > 3, LOAD_TIMEOUT);
-    const centre = [Math.round(PHONE.width / 2), Math.round(PHONE.height / 2)];
-    await touches(cdp, 'touchStart', [point(1, ...centre)]);
-    await page.waitForTimeout(50);
-    await touches(cdp, 'touchEnd', []);
-    await waitForStatus(page, 'play', (s) => s.state === 'Gameplay' && s.readsSwipe);
+    await startLevel(page, cdp);
 
     // Nothing saves during play until the win: its save reloads the page at once, before the
     // game's frame is even over.
@@ -442,4 +466,423 @@ test('a browser without WebGL 2 is told so instead of a blank page', async () =>
   } finally {
     await browser.close();
   }
+});
+
+// Playwright lets every page play sound before the player touched it; a phone's browser does not.
+const PHONE_AUTOPLAY = { ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'] };
+
+// Reads the page without counting as the player's touch (Playwright's own evaluate does count,
+// and would let the audio start before the first tap).
+async function quietly(cdp, expression) {
+  const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true });
+  return r.result.value;
+}
+
+function audioState(page) {
+  return page.evaluate(() => {
+    const a = Module.audio;
+    return { state: a.context ? a.context.state : null, cues: a.cues, played: { ...a.played },
+             vibrations: a.vibrations, madeInMs: a.madeInMs };
+  });
+}
+
+async function waitForAudio(page, description, predicate, timeout = 30_000) {
+  const started = Date.now();
+  let last = null;
+  while (Date.now() - started < timeout) {
+    last = await audioState(page);
+    if (predicate(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out waiting for ${description}; last: ${JSON.stringify(last)}`);
+}
+
+test('the game is heard from the first tap on, and falls silent while the page is hidden', async () => {
+  const level = firstLevel();
+  const browser = await launch([], PHONE_AUTOPLAY);
+  try {
+    const context = await phoneContext(browser);
+    const page = await context.newPage();
+    const seen = watchConsole(page);
+    const cdp = await context.newCDPSession(page);
+    await page.goto(baseUrl, { waitUntil: 'load' });
+    const started = Date.now();
+    while (!(await quietly(cdp, `!!(window.Module && Module.audio && Module.audio.context &&
+                                     Module.gameStatus && Module.gameStatus.state === 'Menu')`))) {
+      assert.ok(Date.now() - started < LOAD_TIMEOUT, 'the menu with its sound never came');
+      await page.waitForTimeout(100);
+    }
+    assert.equal(await quietly(cdp, 'navigator.userActivation.hasBeenActive'), false);
+    assert.equal(await quietly(cdp, 'Module.audio.context.state'), 'suspended',
+                 'no sound before the first tap');
+
+    // The menu takes a tap once it has faded in; till then a tap only wakes the sound.
+    await startLevel(page, cdp);
+    const tapped = await waitForAudio(page, 'the audio to run', (a) => a.state === 'running');
+    assert.ok(tapped.played.music >= 1 && tapped.played.click >= 1, JSON.stringify(tapped));
+
+    for (const dir of level.swipes) {
+      await waitForStatus(page, 'the game to take a swipe', (s) => s.readsSwipe || s.state !== 'Gameplay');
+      await swipe(page, cdp, dir, false);
+    }
+    await waitForStatus(page, 'the win screen', (s) => s.state === 'GameOverWin');
+    const won = await waitForAudio(page, 'the win to sound', (a) => a.played.win >= 1);
+    for (const cue of ['slide', 'brick', 'bell', 'pop', 'win'])
+      assert.ok(won.played[cue] >= 1, `no ${cue} was played: ${JSON.stringify(won.played)}`);
+    // The brick that closed the loop and the closing wall buzzed, where the browser can.
+    if (await page.evaluate(() => typeof navigator.vibrate === 'function'))
+      assert.ok(won.vibrations >= 2, `vibrations: ${won.vibrations}`);
+
+    // Out of sight the audio context is suspended; back in sight it runs again.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await waitForAudio(page, 'the audio to be suspended', (a) => a.state === 'suspended');
+    await page.evaluate(() => {
+      delete document.hidden;
+      delete document.visibilityState;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await waitForAudio(page, 'the audio to run again', (a) => a.state === 'running');
+
+    assert.deepEqual(seen.errors, [], 'console errors');
+    writeFileSync(path.join(OUT_DIR, 'sound.json'), JSON.stringify(won, null, 2) + '\n');
+  } finally {
+    await browser.close();
+  }
+});
+
+test('a browser without Web Audio plays the game in silence', async () => {
+  const browser = await launch([], PHONE_AUTOPLAY);
+  try {
+    const context = await phoneContext(browser);
+    await context.addInitScript(() => {
+      delete window.AudioContext;
+      delete window.webkitAudioContext;
+    });
+    const page = await context.newPage();
+    const seen = watchConsole(page);
+    const cdp = await context.newCDPSession(page);
+    await page.goto(baseUrl, { waitUntil: 'load' });
+    await waitForStatus(page, 'the menu', (s) => s.state === 'Menu' && s.frames > 3, LOAD_TIMEOUT);
+    await startLevel(page, cdp);
+    const audio = await audioState(page);
+    assert.equal(audio.state, null);
+    assert.equal(audio.cues, 0);
+    assert.deepEqual(seen.errors, [], 'console errors');
+  } finally {
+    await browser.close();
+  }
+});
+
+// ---- The page as an app on the home screen ----
+
+// A browser profile of its own, as a phone's browser has (an app is never installed from a
+// private window), gone when the test ends.
+async function launchApp() {
+  const profile = mkdtempSync(path.join(os.tmpdir(), 'brickloop-profile-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM,
+    headless: true,
+    args: browserArgs(),
+    viewport: { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: PHONE.scale,
+    hasTouch: true,
+    isMobile: true,
+  });
+  const close = async () => {
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return { context, close };
+}
+
+const atMenu = (s) => s.state === 'Menu' && s.frames > 3;
+
+// Waits for a status of the game across reloads of the page (between two documents there is
+// none to read).
+async function waitForGame(page, description, predicate, timeout = LOAD_TIMEOUT) {
+  const started = Date.now();
+  let last = null;
+  while (Date.now() - started < timeout) {
+    try {
+      last = await status(page);
+    } catch (e) {
+      last = null;
+    }
+    if (last && predicate(last)) return last;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out waiting for ${description}; last status: ${JSON.stringify(last)}`);
+}
+
+// The page's service worker has cached its build and answers the page.
+async function workerInCharge(page) {
+  await page.waitForFunction(
+    () => navigator.serviceWorker.controller && navigator.serviceWorker.controller.state === 'activated',
+    null, { timeout: 60_000 });
+}
+
+function buildOf(page) {
+  return page.evaluate(() => document.querySelector('meta[name="brickloop-build"]').content);
+}
+
+async function winLevel(page, cdp, level) {
+  for (const dir of level.swipes) {
+    await waitForStatus(page, 'the game to take a swipe', (s) => s.readsSwipe);
+    await swipe(page, cdp, dir, false);
+  }
+  return waitForStatus(page, 'the win screen', (s) => s.state === 'GameOverWin');
+}
+
+test('the page installs as an app: a valid manifest, icons that load, the safe area kept clear', async () => {
+  const app = await launchApp();
+  try {
+    const page = app.context.pages()[0] || (await app.context.newPage());
+    const seen = watchConsole(page);
+    await page.goto(baseUrl, { waitUntil: 'load' });
+    await waitForStatus(page, 'the menu', atMenu, LOAD_TIMEOUT);
+    await workerInCharge(page);
+    const cdp = await app.context.newCDPSession(page);
+
+    // The browser's own reading of the manifest, and its own verdict on installing.
+    const { url, errors, data } = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(errors, [], 'the browser complains about the manifest');
+    const manifest = JSON.parse(data);
+    assert.equal(manifest.name, 'brickloop');
+    assert.equal(manifest.short_name, 'brickloop');
+    assert.equal(manifest.display, 'standalone');
+    assert.equal(manifest.orientation, 'portrait');
+    assert.equal(new URL(manifest.start_url, url).href, baseUrl);
+    const theme = await page.evaluate(() => document.querySelector('meta[name="theme-color"]').content);
+    assert.equal(manifest.theme_color, theme);
+    assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, [], 'Chromium would not install the page');
+
+    // Every icon loads at the size it claims and is a picture; one is made for a launcher's
+    // cut-out; the home screen of an iPhone has its own.
+    const icons = manifest.icons.map((i) => ({ ...i, src: new URL(i.src, url).href }));
+    const appleIcon = await page.evaluate(() => document.querySelector('link[rel="apple-touch-icon"]').href);
+    icons.push({ src: appleIcon, sizes: '192x192', purpose: 'apple' });
+    for (const icon of icons) {
+      const size = await page.evaluate(async (src) => {
+        const response = await fetch(src);
+        if (!response.ok) return `HTTP ${response.status}`;
+        const picture = await createImageBitmap(await response.blob());
+        return `${picture.width}x${picture.height}`;
+      }, icon.src);
+      assert.equal(size, icon.sizes, icon.src);
+      const stats = await pictureStats(app.context, readFileSync(path.join(PAGE_DIR, path.basename(icon.src))));
+      assert.ok(stats.colours >= 64 && stats.dominant < 0.5, `${icon.src}: ${JSON.stringify(stats)}`);
+    }
+    const any = manifest.icons.filter((i) => i.purpose === 'any').map((i) => i.sizes).sort();
+    assert.deepEqual(any, ['192x192', '512x512']);
+    assert.ok(manifest.icons.some((i) => i.purpose === 'maskable'), 'no maskable icon');
+
+    // A phone with a notch and a home indicator: the canvas keeps clear of both, the game fills
+    // what is left, and a touch lands where it is drawn.
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 47, bottom: 34, left: 0, right: 0 } });
+    const inside = PHONE.height - 47 - 34;
+    await waitForStatus(page, 'the canvas inside the safe area',
+                        (s) => s.canvas[1] === inside * PHONE.scale, 30_000);
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height];
+    });
+    assert.deepEqual(box, [0, 47, PHONE.width, inside]);
+    const at = [CENTRE[0], 47 + 200];
+    const played = await startLevel(page, cdp, at);
+    assert.deepEqual(played.pointer.lastDown, [at[0] * PHONE.scale, (inside - 200) * PHONE.scale]);
+    // Held sideways, the notch is at a side.
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, bottom: 21, left: 47, right: 47 } });
+    await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+    await waitForStatus(page, 'the canvas inside the safe area, sideways',
+                        (s) => s.canvas[0] === (PHONE.height - 94) * PHONE.scale &&
+                               s.canvas[1] === (PHONE.width - 21) * PHONE.scale, 30_000);
+    assert.deepEqual(seen.errors, [], 'console errors');
+  } finally {
+    await app.close();
+  }
+});
+
+test('after one visit the page plays with the server gone, and keeps the progress', async () => {
+  const level = firstLevel();
+  const requests = [];
+  const host = await startServer(PAGE_DIR, 0, '127.0.0.1', { onRequest: (r) => requests.push(r) });
+  const app = await launchApp();
+  const figures = {};
+  let serving = true;
+  try {
+    // The first visit: everything from the server, compressed, as the browser counts it.
+    let page = app.context.pages()[0] || (await app.context.newPage());
+    const network = await app.context.newCDPSession(page);
+    await network.send('Network.enable');
+    const responses = new Map();
+    network.on('Network.responseReceived', (e) => responses.set(e.requestId, {
+      name: new URL(e.response.url).pathname.split('/').pop() || 'index.html',
+      encoding: e.response.headers['content-encoding'] || e.response.headers['Content-Encoding'] || null,
+    }));
+    network.on('Network.loadingFinished', (e) => {
+      if (responses.has(e.requestId)) responses.get(e.requestId).bytes = e.encodedDataLength;
+    });
+    await page.goto(host.url, { waitUntil: 'load' });
+    await waitForStatus(page, 'the menu', atMenu, LOAD_TIMEOUT);
+    figures.coldFirstFrameMs = await page.evaluate(() => Module.firstFrameMs);
+    await workerInCharge(page);
+    const loaded = [...responses.values()].filter((r) => r.bytes !== undefined);
+    figures.transfer = Object.fromEntries(loaded.map((r) => [r.name, r.bytes]));
+    figures.transferBytes = loaded.reduce((sum, r) => sum + r.bytes, 0);
+    for (const r of loaded.filter((r) => /\.(html|js|wasm|data)$/.test(r.name)))
+      assert.equal(r.encoding, 'br', `${r.name} came uncompressed`);
+    assert.ok(loaded.some((r) => r.name.endsWith('.wasm')), `no wasm among ${JSON.stringify(figures.transfer)}`);
+    assert.ok(figures.transferBytes < 800_000, `the first visit took ${figures.transferBytes} bytes`);
+    // The program's files were asked for once each: the worker took them from the browser's cache.
+    const asked = requests.map((r) => r.path).filter((p) => /\.(js|wasm|data)$/.test(p) && p !== '/sw.js');
+    assert.equal(new Set(asked).size, asked.length, `asked twice: ${asked}`);
+
+    // The next visit is the worker's: the server hears only of the worker itself. (It comes a
+    // moment after the last, as a visit does: not while the browser still takes that page down.)
+    await page.close();
+    await new Promise((done) => setTimeout(done, 1000));
+    const before = requests.length;
+    page = await app.context.newPage();
+    const seen = watchConsole(page);
+    await page.goto(host.url, { waitUntil: 'load' });
+    await waitForStatus(page, 'the menu from the cache', atMenu, LOAD_TIMEOUT);
+    figures.warmFirstFrameMs = await page.evaluate(() => Module.firstFrameMs);
+    const again = requests.slice(before).map((r) => r.path).filter((p) => p !== '/sw.js');
+    assert.deepEqual(again, [], 'the cached page asked the server');
+
+    // The server goes: the page reloads, a level is won, and the progress outlives another reload.
+    await host.close();
+    serving = false;
+    await page.reload({ waitUntil: 'load' });
+    const offline = await waitForStatus(page, 'the menu without a server', atMenu, LOAD_TIMEOUT);
+    assert.equal(offline.level, 0);
+    assert.equal(await page.evaluate(() => Module.savesLoaded), true);
+    const cdp = await app.context.newCDPSession(page);
+    await startLevel(page, cdp);
+    const won = await winLevel(page, cdp, level);
+    assert.equal(won.level, 1);
+    await waitForStoredProgress(page, (p) => p.Level === 1);
+    await page.reload({ waitUntil: 'load' });
+    const kept = await waitForStatus(page, 'the menu after another reload', atMenu, LOAD_TIMEOUT);
+    assert.equal(kept.level, 1, 'the progress made offline was lost');
+    // Only the network's absence may be reported (the worker's look for a new build).
+    const faults = seen.errors.filter((e) => !/ERR_CONNECTION_REFUSED|Failed to fetch|sw\.js/.test(e));
+    assert.deepEqual(faults, [], 'console errors');
+  } finally {
+    writeFileSync(path.join(OUT_DIR, 'app-figures.json'), JSON.stringify(figures, null, 2) + '\n');
+    await app.close();
+    if (serving) await host.close();
+  }
+});
+
+// The same page built again with one byte of the program changed: the menu's subtitle, so the
+// game itself shows which build runs.
+const SUBTITLE = 'Slide, build, close the loop';
+
+async function rebuilt(dir, subtitle) {
+  const program = path.join(dir, 'program');
+  cpSync(PROGRAM_DIR, program, { recursive: true });
+  const wasm = readFileSync(path.join(program, 'brickloop.wasm'));
+  const at = wasm.indexOf(SUBTITLE);
+  assert.ok(at >= 0, 'the subtitle is not in the program');
+  wasm.write(subtitle, at);
+  writeFileSync(path.join(program, 'brickloop.wasm'), wasm);
+  const made = await bundle({ program, out: path.join(dir, 'page') });
+  return { dir: path.join(dir, 'page'), build: made.build, subtitle };
+}
+
+function filesOf(dir) {
+  return new Set(readdirSync(dir).filter((n) => !/\.(br|gz)$/.test(n)));
+}
+
+// A host replaces the whole folder.
+function deploy(from, site) {
+  rmSync(site, { recursive: true, force: true });
+  cpSync(from, site, { recursive: true });
+}
+
+test('a new build takes over at the menu, never in a level, and no page mixes two builds', async () => {
+  const work = mkdtempSync(path.join(os.tmpdir(), 'brickloop-builds-'));
+  const first = {
+    dir: PAGE_DIR,
+    build: /content="([0-9a-f]{12})"/.exec(readFileSync(path.join(PAGE_DIR, 'index.html'), 'utf8'))[1],
+    subtitle: SUBTITLE,
+  };
+  const second = await rebuilt(path.join(work, 'two'), 'Slide, build, close the Loop');
+  const third = await rebuilt(path.join(work, 'three'), 'Slide, build, close the LOop');
+  const builds = new Map([first, second, third].map((b) => [b.build, { ...b, files: filesOf(b.dir) }]));
+  assert.equal(builds.size, 3);
+  const site = path.join(work, 'site');
+  deploy(first.dir, site);
+  const requests = [];
+  const host = await startServer(site, 0, '127.0.0.1', { onRequest: (r) => requests.push(r) });
+  const app = await launchApp();
+  // What each page loaded, with the build it is.
+  const documents = [];
+  const record = async (page) => documents.push(await page.evaluate(() => ({
+    build: document.querySelector('meta[name="brickloop-build"]').content,
+    loaded: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.split('/').pop()),
+  })));
+  const showing = (b) => (s) => atMenu(s) && s.texts.includes(b.subtitle);
+  const lookForUpdate = (page) => page.evaluate(() => {
+    window.beforeTheUpdate = true;
+    return navigator.serviceWorker.getRegistration().then((r) => r.update());
+  });
+  try {
+    let page = app.context.pages()[0] || (await app.context.newPage());
+    await page.goto(host.url, { waitUntil: 'load' });
+    await waitForStatus(page, 'the first build', showing(first), LOAD_TIMEOUT);
+    await workerInCharge(page);
+    await record(page);
+
+    // Found while the game shows its menu: the page takes it at once and says so.
+    deploy(second.dir, site);
+    await lookForUpdate(page);
+    await waitForGame(page, 'the second build', showing(second));
+    assert.equal(await buildOf(page), second.build);
+    assert.equal(await page.evaluate(() => window.beforeTheUpdate), undefined, 'the page did not reload');
+    assert.equal(await page.locator('#note').textContent(), 'brickloop was updated');
+    await workerInCharge(page);
+    assert.deepEqual(await page.evaluate(() => caches.keys()), [`brickloop-${second.build}`],
+                     'the old build stays in the cache');
+    await record(page);
+
+    // Found in a level: the level goes on; the next visit runs the new build.
+    const cdp = await app.context.newCDPSession(page);
+    await startLevel(page, cdp);
+    deploy(third.dir, site);
+    await lookForUpdate(page);
+    await page.waitForFunction(() => document.documentElement.dataset.update === 'ready', null, { timeout: 60_000 });
+    await page.waitForTimeout(1500);
+    const playing = await status(page);
+    assert.equal(playing.state, 'Gameplay');
+    assert.equal(await page.evaluate(() => window.beforeTheUpdate), true, 'the page reloaded in a level');
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.update), 'ready');
+    await record(page);
+    await page.close();
+    page = await app.context.newPage();
+    await page.goto(host.url, { waitUntil: 'load' });
+    await waitForGame(page, 'the third build', showing(third));
+    assert.equal(await buildOf(page), third.build);
+    assert.equal(await page.locator('#note').textContent(), 'brickloop was updated');
+    await record(page);
+  } finally {
+    await app.close();
+    await host.close();
+    rmSync(work, { recursive: true, force: true });
+  }
+  // Every page loaded its own build's files only, and the server never had to say a file of an
+  // old build was gone.
+  for (const d of documents) {
+    const files = builds.get(d.build).files;
+    assert.ok(files, `a page of an unknown build ${d.build}`);
+    for (const name of d.loaded) assert.ok(files.has(name), `a page of build ${d.build} loaded ${name}`);
+  }
+  assert.deepEqual(requests.filter((r) => r.status >= 400), [], 'requests that failed');
 });

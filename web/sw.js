@@ -1,0 +1,60 @@
+// The page's service worker: keeps one build of the page in the browser's cache and serves it
+// from there, with the network or without. web/bundle.mjs fills in the build's id and its files
+// (the page, then files whose names carry their content's hash).
+//
+// A new build is a new worker. It caches its files beside the running build's and waits; the
+// page tells it to take over at a safe moment (web/index.html), reloads, and the old build's
+// cache goes. A page is thus always served whole from one build.
+'use strict';
+
+const BUILD = '__BRICKLOOP_BUILD__';
+const FILES = ["__BRICKLOOP_FILES__"];
+const PAGE = FILES[0];
+const CACHE_PREFIX = 'brickloop-';
+const CACHE = CACHE_PREFIX + BUILD;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    await Promise.all(FILES.map(async (name) => {
+      // The page keeps its name from build to build: it comes from the server itself. A hashed
+      // name is the same bytes wherever it comes from, the browser's HTTP cache included.
+      const response = await fetch(name, { cache: name === PAGE ? 'no-cache' : 'default' });
+      if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
+      // A host half-way through putting up another build: this worker is not that build.
+      if (name === PAGE && !(await response.clone().text()).includes(`content="${BUILD}"`))
+        throw new Error(`${name} is not of build ${BUILD}`);
+      await cache.put(name, response);
+    }));
+  })());
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'take-over') self.skipWaiting();
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys())
+      if (name.startsWith(CACHE_PREFIX) && name !== CACHE) await caches.delete(name);
+    await self.clients.claim();
+  })());
+});
+
+const scope = new URL(self.registration.scope).pathname;
+const kept = new Set(FILES);
+
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET') return;
+  const url = new URL(request.url);
+  if (url.origin !== self.location.origin || !url.pathname.startsWith(scope)) return;
+  let name = decodeURIComponent(url.pathname.slice(scope.length));
+  // The page's folder is the page, whatever query it is opened with.
+  if (request.mode === 'navigate' && (name === '' || name.endsWith('/'))) name += PAGE;
+  if (!kept.has(name)) return;
+  event.respondWith((async () => {
+    const cached = await caches.open(CACHE).then((cache) => cache.match(name, { ignoreVary: true }));
+    return cached || fetch(request);
+  })());
+});
