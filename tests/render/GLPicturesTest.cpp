@@ -110,8 +110,8 @@ TEST_P(GLPictures, LookAsTheyDid) {
 INSTANTIATE_TEST_SUITE_P(Moments, GLPictures,
                          testing::Values(Shot{"menu", "--level 1 --frames 90"},
                                          Shot{"slide", "--level 20 --swipes 'S W' --frames 84"},
-                                         Shot{"pour", "--level 3 --swipes 'N E S W' --frames 400"},
-                                         Shot{"fall", "--level 4 --swipes S --frames 100"}),
+                                         Shot{"pour", "--level 4 --swipes 'N E S W' --frames 400"},
+                                         Shot{"fall", "--level 3 --swipes S --frames 100"}),
                          [](const testing::TestParamInfo<Shot>& info) {
                              return std::string(info.param.name);
                          });
