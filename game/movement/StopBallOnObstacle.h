@@ -41,6 +41,10 @@ public:
     void OnCollisionExit(const engine::Collision& collision) override;
     /// Swipes planned so far in this level (for the headless runner's summary).
     int slidesPlanned() const { return slidesPlanned_; }
+    /// Swipes that did nothing so far in this level: into an obstacle on the neighbouring cell,
+    /// or an undo with nothing to undo. The look and the sound that answer them count these;
+    /// the trace has a "bump" event for each.
+    int bumps() const { return bumps_; }
 
     // --- the planning rules, on their own ---
     /// |x| > |y| picks East or West, anything else North or South (a tap goes South).
@@ -68,7 +72,8 @@ private:
                            std::vector<engine::Vector3> arrayOfPositionToSpawnWall);
     void MoveWholeConstruction(engine::Vector3 positionToMove, float x);
     engine::Routine InstantiateWall(std::vector<engine::Vector3> arrayOfPositionToSpawnWall);
-    void UndoSlide();
+    /// False when there is nothing to undo.
+    bool UndoSlide();
     void LayBrick(const engine::Vector3& cell);
     void PushStart(const engine::Vector3& p);
     void PopStart();
@@ -81,6 +86,7 @@ private:
     engine::Ref<CloneBalls> cloneBalls;
     int slideCells = 0;  // wall cells of the slide being planned, for the trace
     int slidesPlanned_ = 0;
+    int bumps_ = 0;
 };
 
 }  // namespace game
