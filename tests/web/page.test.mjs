@@ -588,6 +588,18 @@ test('the level editor: a level painted, proven, played in the game, shared, and
     await page.locator('#redo').click();
     assert.equal(await page.evaluate(() => brickloopEditor.text()), text, 'the level after undo and redo');
 
+    // Saved as a level file, and another file opened (undone like any edit).
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save').click()]);
+    assert.equal(download.suggestedFilename(), 'test-room.txt');
+    assert.equal(readFileSync(await download.path(), 'utf8'), text, 'the saved file');
+    const other = path.join(ASSETS, 'levels/02-around-the-corner.txt');
+    await page.locator('#file').setInputFiles(other);
+    await waitForProof(page, 'the opened file', (p) => p.ok && p.title === 'Around the Corner');
+    assert.equal(await page.evaluate(() => brickloopEditor.text()).then((t) => t.split('map\n')[1]),
+                 readFileSync(other, 'utf8').split('map\n')[1], 'the opened map');
+    await page.locator('#undo').click();
+    assert.equal(await page.evaluate(() => brickloopEditor.text()), text, 'the level before the file');
+
     // The proof is the native solver's, to the position.
     const proof = await waitForProof(page, 'the painted level proven', (p) => p.ok && p.title === 'Test Room' && p.bricks === 12);
     const file = path.join(OUT_DIR, 'editor-level.txt');
