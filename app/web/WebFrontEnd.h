@@ -52,9 +52,9 @@ public:
 private:
     WebFrontEnd() = default;
     bool start(std::string& error);
-    /// The options of a page opened with a level link: the level in a file of a scratch copy
-    /// of the save folder (`shared_`). Nothing when the page has no link; false with a message
-    /// for the player when the link cannot be played.
+    /// For a page opened with a level link: the level as a file in a scratch copy of the save
+    /// folder (`shared_`), named by `options`. Without a link it leaves `options` as they are;
+    /// false with a message for the player when the link cannot be played.
     bool chooseSharedLevel(Options& options, std::string& error);
     void frame();
     void stop(const std::string& message);
