@@ -19,12 +19,20 @@ float wrapAngle(float a) {
 
 }  // namespace
 
-float FigureHeadings::Heading(const engine::GameObject& go, bool riding, float dt) {
+float FigureHeadings::Heading(const engine::GameObject& go, const engine::Vector3& drawnAt,
+                              bool riding, float dt) {
     Figure& f = figures_[&go];
     if (f.object.get() != &go) {
         f = Figure{};
         f.object = engine::Ref<const engine::GameObject>(&go);
+        for (const auto& [key, other] : figures_)
+            if (key != &go && other.seen && other.frame + 1 == frame_ &&
+                engine::Vector3::Distance(other.lastDrawn, drawnAt) < 0.3f) {
+                f.heading = other.heading;
+                break;
+            }
     }
+    f.lastDrawn = drawnAt;
     const engine::Vector3 pos = go.transform().position();
     if (f.seen) {
         const float dx = pos.x - f.lastPosition.x, dz = pos.z - f.lastPosition.z;

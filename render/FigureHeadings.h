@@ -21,16 +21,19 @@ public:
     /// facing the bottom of the screen.
     static constexpr float kRestHeading = 3.14159265f;
 
-    /// The figure's heading this frame, turned towards its motion while `riding`; `dt` is the
-    /// real time since the last frame.
-    float Heading(const engine::GameObject& go, bool riding, float dt);
+    /// The figure's heading this frame, turned towards its object's motion while `riding`; `dt`
+    /// is the real time since the last frame. `drawnAt` is where the figure stands in the
+    /// picture: a figure first drawn where another was drawn last frame, and no longer is, takes
+    /// over its heading, so that a stand-in that replaces a figure does not turn round.
+    float Heading(const engine::GameObject& go, const engine::Vector3& drawnAt, bool riding,
+                  float dt);
     /// After every frame's figures: now and then forgets the figures that have gone.
     void EndFrame();
 
 private:
     struct Figure {
         engine::Ref<const engine::GameObject> object;
-        engine::Vector3 lastPosition;
+        engine::Vector3 lastPosition, lastDrawn;
         float heading = kRestHeading;
         bool seen = false;
         long long frame = 0;

@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 namespace render {
@@ -43,8 +45,19 @@ bool ImageFile::WritePng(const std::string& path, const Picture& image, std::str
         static_cast<std::string*>(out)->append(static_cast<const char*>(data),
                                                static_cast<size_t>(size));
     };
-    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
-                                image.width * 4)) {
+    // An opaque picture (every screenshot) is written without its alpha: a quarter smaller.
+    bool opaque = true;
+    for (size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
+    std::vector<uint8_t> rgb;
+    if (opaque) {
+        rgb.reserve(image.rgba.size() / 4 * 3);
+        for (size_t i = 0; i < image.rgba.size(); i += 4)
+            rgb.insert(rgb.end(), image.rgba.begin() + static_cast<long>(i),
+                       image.rgba.begin() + static_cast<long>(i) + 3);
+    }
+    const int channels = opaque ? 3 : 4;
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, channels,
+                                opaque ? rgb.data() : image.rgba.data(), image.width * channels)) {
         if (error) *error = "the picture cannot be encoded";
         return false;
     }
@@ -60,6 +73,20 @@ bool ImageFile::WritePng(const std::string& path, const Picture& image, std::str
         if (error) *error = std::strerror(code != 0 ? code : EIO);
         return false;
     }
+    return true;
+}
+
+bool ImageFile::ReadPng(const std::string& path, Picture& picture, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "cannot be read";
+        return false;
+    }
+    picture.width = w;
+    picture.height = h;
+    picture.rgba.assign(pixels, pixels + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(pixels);
     return true;
 }
 

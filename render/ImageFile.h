@@ -15,6 +15,8 @@ public:
     /// Writes a PNG; false, with `error`, when the file cannot be written whole.
     static bool WritePng(const std::string& path, const Picture& picture,
                          std::string* error = nullptr);
+    /// Reads a PNG as RGBA; false, with `error`, when the file is missing or not a picture.
+    static bool ReadPng(const std::string& path, Picture& picture, std::string* error = nullptr);
 };
 
 }  // namespace render

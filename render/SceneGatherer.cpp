@@ -143,6 +143,8 @@ void addInstance(const engine::MeshRenderer& mr, const Mat4& m, DrawList& out) {
         out.land.push_back({lo.x, lo.z, hi.x, hi.z});
     }
     const size_t batch = static_cast<size_t>(batchOf(mr.mesh));
+    // Bricks are outlined along their edges, so that every layer of a tower reads on its own.
+    if (batch == static_cast<size_t>(Batch::Brick)) d.params[3] = 1.0f;
     if (mr.castShadows) {
         out.casters[batch].push_back(d);
         for (int a = 0; a < 3; ++a) {
@@ -217,11 +219,14 @@ void SceneGatherer::addFigure(const GameObject& go, const engine::MeshRenderer& 
     const engine::Animator* animator = go.GetComponentInParent<engine::Animator>();
     if (!animator) animator = go.GetComponentInChildren<engine::Animator>();
     const bool riding = !animator || animator->currentState() == StickFigureStates::kSkateboarding;
-    const float heading = headings_.Heading(go, riding, deltaSeconds);
-    const engine::Quaternion turn = engine::Quaternion::AngleAxis(heading * 57.2957795f, {0, 1, 0});
+    // The figure stands where its renderer's offset puts it inside the object, and turns there
+    // about its own feet.
     const engine::Transform& t = go.transform();
-    const Mat4 m = Mat4::TRS(t.position(), t.rotation() * turn, t.lossyScale()) *
-                   Mat4::TRS(mr.offset, {}, mr.scale);
+    const Mat4 placed = Mat4::TRS(t.position(), t.rotation(), t.lossyScale());
+    const float heading =
+        headings_.Heading(go, placed.TransformPoint(mr.offset), riding, deltaSeconds);
+    const engine::Quaternion turn = engine::Quaternion::AngleAxis(heading * 57.2957795f, {0, 1, 0});
+    const Mat4 m = placed * Mat4::TRS(mr.offset, turn, mr.scale);
     StickFigureRig::Append(poseOf(animator), m, colorOf(mr), mr.castShadows, out);
 }
 

@@ -45,10 +45,14 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vColor;
 out vec3 vParams;
+out float vEdge;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec3 local = aPosition + vec3(0.0, aAux * iParams.x, 0.0);
     vec4 world = model * vec4(local, 1.0);
+    // How far the normal leans off the nearest axis: 0 on a flat face, most along a rounded edge.
+    vec3 an = abs(aNormal);
+    vEdge = (1.0 - max(max(an.x, an.y), an.z)) * iParams.w;
     // Normals go through the inverse transpose; for rotation times scale that is the rotation
     // times the inverse scale, and the scale is the length of each model column.
     vec3 s2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz),
@@ -73,10 +77,13 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColor;
 in vec3 vParams;
+in float vEdge;
 out vec4 oColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 base = toLinear(vColor);
+    // A dark line along the rounded edges: each brick, and each layer of a tower, stands apart.
+    base *= 1.0 - 0.55 * smoothstep(0.03, 0.2, vEdge);
     if (vParams.z < 0.5) {
         // Contact darkening where upright faces meet the floor.
         float ao = mix(0.72, 1.0, smoothstep(0.0, 0.4, vWorld.y));
@@ -190,8 +197,17 @@ void main() {
     col += uSunColor * glint * 0.35 * sh;
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
     col = mix(col, toLinear(uSkyColor), fresnel * 0.35);
+    // Water hemmed in on every side (a hole in the island) is a deep, shaded shaft, not surf:
+    // how far the shore runs on at a few steps around tells the two apart.
+    float room = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 step = vec2(i == 0 ? 0.7 : (i == 1 ? -0.7 : 0.0), i == 2 ? 0.7 : (i == 3 ? -0.7 : 0.0));
+        room = max(room, texture(uShore, uv + step * uShoreRect.zw).r * uShoreRange);
+    }
+    float open = smoothstep(0.15, 0.6, max(room, dist));
+    col *= mix(0.55, 1.0, open);
     // Foam: a band along the shore and rings running out from it.
-    float edge = 1.0 - smoothstep(0.05, 0.32 + 0.12 * n1, dist);
+    float edge = (1.0 - smoothstep(0.05, 0.32 + 0.12 * n1, dist)) * open;
     float rings = smoothstep(0.78, 0.95, sin(dist * 7.0 - uTime * 1.8 + n2 * 2.0) * 0.5 + 0.5);
     rings *= exp(-dist / 0.9) * step(0.02, dist) * smoothstep(0.3, 0.6, n1 + 0.2);
     float foam = clamp(edge + rings * 0.6, 0.0, 1.0);

@@ -111,11 +111,14 @@ PourSpot Board::Pour(const WallBits& walls, int tower) const {
     auto blocked = [&](int cell) { return walls.test(cell) || obstacle_[cell] || cell == tower; };
 
     // The centre in half cells: an odd sum puts it on the edge between two columns (rows).
+    PourSpot outside;
+    outside.column = static_cast<float>(cmin + cmax) / 2.0f;
+    outside.row = static_cast<float>(rmin + rmax) / 2.0f;
     const int c0 = (cmin + cmax) / 2, c1 = (cmin + cmax + 1) / 2;
     const int r0 = (rmin + rmax) / 2, r1 = (rmin + rmax + 1) / 2;
     const int under[] = {r0 * width_ + c0, r0 * width_ + c1, r1 * width_ + c0, r1 * width_ + c1};
     for (int cell : under)
-        if (blocked(cell)) return {};
+        if (blocked(cell)) return outside;
 
     // The region of free cells round the centre; reaching the map's edge or a cell without
     // floor lets the balls out into the water.
@@ -127,10 +130,10 @@ PourSpot Board::Pour(const WallBits& walls, int tower) const {
         const int cell = open.back();
         open.pop_back();
         ++region;
-        if (void_[cell]) return {};
+        if (void_[cell]) return outside;
         for (Swipe s : kAllSwipes) {
             const int next = Next(cell, s);
-            if (next < 0) return {};
+            if (next < 0) return outside;
             if (seen.test(next) || blocked(next)) continue;
             seen.set(next);
             open.push_back(next);
@@ -138,8 +141,8 @@ PourSpot Board::Pour(const WallBits& walls, int tower) const {
     }
     // Free cells that touch each other share the region; checked all the same.
     for (int cell : under)
-        if (!seen.test(cell)) return {};
-    return {true, region, std::move(seen)};
+        if (!seen.test(cell)) return outside;
+    return {true, region, std::move(seen), outside.column, outside.row};
 }
 
 }  // namespace solver

@@ -36,6 +36,9 @@ struct PourSpot {
     int interiorCells = 0;
     /// Those cells, one bit each; empty when the balls pour outside.
     WallBits region;
+    /// The point they pour at, in cells from the centre of the map's North-West cell: a half
+    /// on an edge between two columns or rows. Set whenever there is a wall.
+    float column = 0, row = 0;
 };
 
 /// The fixed part of a level on its grid: size, obstacles, pre-laid wall, start, brick budget.

@@ -26,7 +26,8 @@ struct Difficulty {
 
 /// The difficulty of a solved level (nothing without a solution). `result` is the level's full
 /// search (every reachable position, as SolveLimits' default explores); the pre-laid term
-/// searches the level once more without its pre-laid pieces.
-std::optional<Difficulty> Grade(const game::LevelFile& level, const SolveResult& result);
+/// searches the level once more without its pre-laid pieces, within `limits`' states.
+std::optional<Difficulty> Grade(const game::LevelFile& level, const SolveResult& result,
+                                const SolveLimits& limits = {});
 
 }  // namespace solver

@@ -115,16 +115,24 @@ public:
         result_.states = store_.size();
         if (winDepth_ >= 0) {
             result_.solvable = true;
+            result_.swipes = lineTo(winFrom_);
             result_.swipes.push_back(winSwipe_);
-            for (std::int32_t i = winFrom_; store_.parent(static_cast<size_t>(i)) >= 0;
-                 i = store_.parent(static_cast<size_t>(i)))
-                result_.swipes.push_back(store_.swipe(static_cast<size_t>(i)));
-            std::reverse(result_.swipes.begin(), result_.swipes.end());
         }
+        if (deadEnd_ >= 0) result_.deadEndSwipes = lineTo(deadEnd_);
         return result_;
     }
 
 private:
+    // The swipes from the start to position `i`.
+    std::vector<Swipe> lineTo(std::int32_t i) const {
+        std::vector<Swipe> line;
+        for (; store_.parent(static_cast<size_t>(i)) >= 0;
+             i = store_.parent(static_cast<size_t>(i)))
+            line.push_back(store_.swipe(static_cast<size_t>(i)));
+        std::reverse(line.begin(), line.end());
+        return line;
+    }
+
     // Every swipe from position `i`, `depth` swipes from the start.
     void expand(size_t i, int depth) {
         std::copy_n(store_.wall(i), wordsPerWall_, walls_.words().begin());
@@ -166,7 +174,10 @@ private:
         }
         if (!goesOn && !result_.limitHit) {
             ++result_.deadEnds;
-            if (result_.nearestDeadEnd < 0) result_.nearestDeadEnd = depth;
+            if (result_.nearestDeadEnd < 0) {
+                result_.nearestDeadEnd = depth;
+                deadEnd_ = static_cast<std::int32_t>(i);
+            }
         }
     }
 
@@ -204,6 +215,7 @@ private:
     std::int32_t winFrom_ = -1;
     Swipe winSwipe_ = Swipe::North;
     int winDepth_ = -1;
+    std::int32_t deadEnd_ = -1;  // the nearest dead end
 };
 
 }  // namespace

@@ -42,6 +42,8 @@ struct SolveResult {
     std::size_t deadEnds = 0;
     /// Swipes from the start to the nearest dead end; -1 when there is none.
     int nearestDeadEnd = -1;
+    /// A shortest line of swipes to that dead end (the first the search meets).
+    std::vector<Swipe> deadEndSwipes;
     /// Distinct swipe sequences of the shortest length that win (saturates at UINT64_MAX).
     std::uint64_t shortestSolutions = 0;
     /// Slides that stay in play although they stop on a cell without floor (a slide that lays a

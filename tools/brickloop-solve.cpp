@@ -1,11 +1,14 @@
-// brickloop-solve: the shortest winning swipes of level files, one JSON line (or table row) each.
+// brickloop-solve: the shortest winning swipes of level files, one JSON line (or table row) each;
+// and the links that carry levels to the web page.
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Errors.h"
+#include "game/content/LevelLink.h"
 #include "solver/LevelFiles.h"
 #include "solver/SolveReport.h"
 #include "solver/Solver.h"
@@ -19,13 +22,43 @@ constexpr const char* kUsage =
     "  --table            print a Markdown table instead of JSON lines\n"
     "  --max-states N     give up on a level after N positions (default 2000000)\n"
     "  --time             add the search time in milliseconds (\"ms\")\n"
+    "  --link             print each level's link instead: #level=1.<letters>, to put after\n"
+    "                     the address of the game's page (it plays the level outside the\n"
+    "                     player's progress)\n"
+    "  --page URL         with --link: the page's address to put before it\n"
+    "  --from-link LINK   print the level file that a link (or its #level=... part) carries\n"
     "  --help             this text\n"
-    "Exit status: 0 when every level is solvable, 1 when one is unsolvable, unreadable or\n"
-    "hit the state limit, 2 on a usage error.\n";
+    "Exit status: 0 when every level is solvable (every link made or read), 1 when one is\n"
+    "unsolvable, unreadable or hit the state limit (a link that cannot be made or read),\n"
+    "2 on a usage error.\n";
 
 int usageError(const std::string& what) {
     std::cerr << "brickloop-solve: " << what << "\n" << kUsage;
     return 2;
+}
+
+// One link per level file, in the order given.
+int printLinks(const std::vector<std::string>& files, const std::string& page) {
+    bool all = true;
+    for (const std::string& file : files) {
+        try {
+            std::cout << page << game::LevelLink::Fragment(solver::ReadLevelFile(file)) << "\n";
+        } catch (const engine::ContentError& e) {
+            std::cerr << "brickloop-solve: " << e.what() << "\n";
+            all = false;
+        }
+    }
+    return all ? 0 : 1;
+}
+
+int printLevelOf(const std::string& link) {
+    try {
+        std::cout << game::LevelLink::Decode(link).ToText();
+        return 0;
+    } catch (const engine::ContentError& e) {
+        std::cerr << "brickloop-solve: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace
@@ -33,7 +66,8 @@ int usageError(const std::string& what) {
 int main(int argc, char** argv) {
     std::vector<std::string> files;
     solver::SolveLimits limits;
-    bool table = false, timed = false;
+    bool table = false, timed = false, links = false;
+    std::optional<std::string> page, fromLink;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -43,6 +77,11 @@ int main(int argc, char** argv) {
             table = true;
         } else if (a == "--time") {
             timed = true;
+        } else if (a == "--link") {
+            links = true;
+        } else if (a == "--page" || a == "--from-link") {
+            if (i + 1 >= argc) return usageError(a + " needs a value");
+            (a == "--page" ? page : fromLink) = argv[++i];
         } else if (a == "--max-states" || a == "--levels") {
             if (i + 1 >= argc) return usageError(a + " needs a value");
             const std::string value = argv[++i];
@@ -66,7 +105,13 @@ int main(int argc, char** argv) {
             files.push_back(a);
         }
     }
+    if (page && !links) return usageError("--page goes with --link");
+    if (fromLink) {
+        if (links || !files.empty()) return usageError("--from-link reads one link, alone");
+        return printLevelOf(*fromLink);
+    }
     if (files.empty()) return usageError("no level file given");
+    if (links) return printLinks(files, page.value_or(""));
 
     bool allSolvable = true;
     if (table) std::cout << solver::SolveTableHeader() << "\n";

@@ -1,9 +1,11 @@
-// Makes the page folder that is served (build/web/page/) from the linked program (brickloop.js,
-// .wasm, .data) and the page's own files in web/: every file but the page and its service worker
-// gets its content's hash in its name, so a host may keep it for good and a new build never
-// meets an old file under the same name; the page, the manifest and the worker name the hashed
-// files, and the worker carries the build's id and its list of files. Each file that compresses
-// also gets a .br and a .gz beside it for the server to send as they are.
+// Makes the page folder that is served (build/web/page/) from the linked programs (the game's
+// brickloop.js, .wasm, .data; the level editor's solver, brickloop-solver.js and .wasm) and the
+// pages' own files in web/: every file but the two pages (the game's and the level editor's) and
+// the service worker gets its content's hash in its name, so a host may keep it for good and a
+// new build never meets an old file under the same name; the pages, the manifest, the editor's
+// scripts and the worker name the hashed files, and the worker carries the build's id and its
+// lists of files. Each file that compresses also gets a .br and a .gz beside it for the server
+// to send as they are.
 // Usage: node web/bundle.mjs PROGRAM-FOLDER PAGE-FOLDER
 import { createHash } from 'node:crypto';
 import { promises as fs } from 'node:fs';
@@ -13,8 +15,9 @@ import zlib from 'node:zlib';
 
 const WEB_DIR = path.dirname(fileURLToPath(import.meta.url));
 
-/// The page and its worker keep their names: the browser asks for them by name at every visit.
+/// The pages and their worker keep their names: the browser asks for them by name at every visit.
 export const PAGE = 'index.html';
+export const EDITOR = 'editor.html';
 export const WORKER = 'sw.js';
 /// A hashed name: "brickloop.0123456789ab.wasm".
 export const HASHED_NAME = /\.[0-9a-f]{12}\.[0-9a-z]+$/;
@@ -23,6 +26,10 @@ const COMPRESSED = new Set(['.html', '.js', '.wasm', '.data', '.webmanifest', '.
 /// The page's icon on a browser tab and a home screen; the larger ones matter only to an
 /// installing browser, which fetches them itself.
 const PAGE_ICON = 'icon-192.png';
+/// The level editor's solver, linked apart from the game (app/web/SolverModule.cpp), and the
+/// editor's scripts in web/: the page's script, then the worker that runs the solver.
+const EDITOR_PROGRAM = ['brickloop-solver.js', 'brickloop-solver.wasm'];
+const EDITOR_SCRIPTS = ['editor-worker.js', 'editor.js'];
 
 function hashOf(bytes) {
   return createHash('sha256').update(bytes).digest('hex').slice(0, 12);
@@ -91,30 +98,38 @@ export async function bundle({ program, out, source = WEB_DIR }) {
     if (compressed) await writeCompressed(file, bytes);
     await writeFile(file, bytes);
   }
-  for (const name of ['brickloop.js', 'brickloop.wasm', 'brickloop.data'])
+  for (const name of ['brickloop.js', 'brickloop.wasm', 'brickloop.data', ...EDITOR_PROGRAM])
     await putHashed(name, await fs.readFile(path.join(program, name)));
+  // The editor's scripts, each after the files it names.
+  for (const name of EDITOR_SCRIPTS)
+    await putHashed(name, Buffer.from(rename(await fs.readFile(path.join(source, name), 'utf8'), names)));
   for (const name of ['icon-192.png', 'icon-512.png', 'icon-maskable-512.png'])
     await putHashed(name, await fs.readFile(path.join(source, 'icons', name)));
   const manifest = rename(await fs.readFile(path.join(source, 'manifest.webmanifest'), 'utf8'), names);
   JSON.parse(manifest);
   await putHashed('manifest.webmanifest', Buffer.from(manifest));
 
-  // The build's id: the hashed names and the page.
+  // The build's id: the hashed names and the pages.
   let page = rename(await fs.readFile(path.join(source, PAGE), 'utf8'), names);
-  const build = hashOf([...names.values()].sort().join('\n') + '\n' + page);
+  let editor = rename(await fs.readFile(path.join(source, EDITOR), 'utf8'), names);
+  const build = hashOf([...names.values()].sort().join('\n') + '\n' + page + '\n' + editor);
   page = replaceOnce(page, '__BRICKLOOP_BUILD__', build, PAGE);
+  editor = replaceOnce(editor, '__BRICKLOOP_BUILD__', build, EDITOR);
   const wasmBytes = (await fs.stat(path.join(program, 'brickloop.wasm'))).size;
   page = replaceOnce(page, '{"__BRICKLOOP_PROGRAM__": 0}', JSON.stringify({
     js: names.get('brickloop.js'), wasm: names.get('brickloop.wasm'), data: names.get('brickloop.data'), wasmBytes,
   }), PAGE);
-  // What the worker keeps: the page and what it loads itself.
+  // What the worker keeps: the page and what it loads itself when it installs; the editor and
+  // what it loads once the editor is opened (a player never downloads the editor).
   const files = [PAGE, ...['manifest.webmanifest', 'brickloop.js', 'brickloop.wasm', 'brickloop.data', PAGE_ICON].map((n) => names.get(n))];
+  const later = [EDITOR, ...[...EDITOR_SCRIPTS, ...EDITOR_PROGRAM].map((n) => names.get(n))];
   let worker = await fs.readFile(path.join(source, WORKER), 'utf8');
   worker = replaceOnce(worker, '__BRICKLOOP_BUILD__', build, WORKER);
   worker = replaceOnce(worker, '["__BRICKLOOP_FILES__"]', JSON.stringify(files), WORKER);
+  worker = replaceOnce(worker, '["__BRICKLOOP_LATER_FILES__"]', JSON.stringify(later), WORKER);
 
-  // The page before its worker: a new worker checks that the page it caches is of its build.
-  for (const [name, text] of [[PAGE, page], [WORKER, worker]]) {
+  // The pages before their worker: a new worker checks that a page it caches is of its build.
+  for (const [name, text] of [[PAGE, page], [EDITOR, editor], [WORKER, worker]]) {
     const bytes = Buffer.from(text);
     await writeCompressed(path.join(out, name), bytes);
     await writeFile(path.join(out, name), bytes);
@@ -124,7 +139,7 @@ export async function bundle({ program, out, source = WEB_DIR }) {
   // What earlier builds left goes: the folder is what a host should serve, and only that.
   for (const entry of await fs.readdir(out, { withFileTypes: true }))
     if (entry.isFile() && !written.has(entry.name)) await fs.unlink(path.join(out, entry.name));
-  return { build, files, names: Object.fromEntries(names) };
+  return { build, files, later, names: Object.fromEntries(names) };
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
@@ -135,12 +150,17 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   }
   bundle({ program, out }).then(
     async ({ build, names }) => {
-      let raw = 0, br = 0;
-      for (const name of [PAGE, ...['brickloop.js', 'brickloop.wasm', 'brickloop.data'].map((n) => names[n])]) {
-        raw += (await fs.stat(path.join(out, name))).size;
-        br += (await fs.stat(path.join(out, name + '.br'))).size;
-      }
-      console.log(`web/bundle.mjs: build ${build} in ${out}: ${raw} bytes, ${br} with brotli`);
+      const size = async (files) => {
+        let raw = 0, br = 0;
+        for (const name of files) {
+          raw += (await fs.stat(path.join(out, name))).size;
+          br += (await fs.stat(path.join(out, name + '.br'))).size;
+        }
+        return `${raw} bytes, ${br} with brotli`;
+      };
+      const game = await size([PAGE, ...['brickloop.js', 'brickloop.wasm', 'brickloop.data'].map((n) => names[n])]);
+      const editor = await size([EDITOR, ...[...EDITOR_SCRIPTS, ...EDITOR_PROGRAM].map((n) => names[n])]);
+      console.log(`web/bundle.mjs: build ${build} in ${out}: the game ${game}; the editor ${editor}`);
     },
     (e) => {
       console.error(`web/bundle.mjs: ${e.message}`);

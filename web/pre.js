@@ -160,6 +160,11 @@
     } catch (e) {}
   };
 
+  // A level link in the page's address: the game plays that level outside the progress.
+  Module['brickloopLevelLink'] = function () {
+    return location.hash.indexOf('#level=') === 0 ? location.hash : '';
+  };
+
   // Phones' browsers may close a page or keep it in their page cache without a visibility
   // change; these come then.
   window.addEventListener('pagehide', function () {

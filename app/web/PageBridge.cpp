@@ -34,6 +34,12 @@ EM_JS(void, brickloop_page_audio_started, (int context, double madeInMs), {
 EM_JS(void, brickloop_page_audio_cue, (const char* name),
       { Module['brickloopAudioCue'](UTF8ToString(name)); });
 EM_JS(void, brickloop_page_vibrate, (int milliseconds), { Module['brickloopVibrate'](milliseconds); });
+// Asked twice: once for the length in bytes, then with room for it.
+EM_JS(int, brickloop_page_level_link, (char* buffer, int size), {
+    var link = Module['brickloopLevelLink']();
+    if (size > 0) stringToUTF8(link, buffer, size);
+    return lengthBytesUTF8(link);
+});
 // clang-format on
 
 namespace app::page {
@@ -74,6 +80,11 @@ void AudioCue(const std::string& name) {
 }
 void Vibrate(int milliseconds) {
     brickloop_page_vibrate(milliseconds);
+}
+std::string LevelLinkFragment() {
+    std::string link(static_cast<size_t>(brickloop_page_level_link(nullptr, 0)), '\0');
+    if (!link.empty()) brickloop_page_level_link(link.data(), static_cast<int>(link.size()) + 1);
+    return link;
 }
 
 }  // namespace app::page

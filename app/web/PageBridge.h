@@ -35,5 +35,7 @@ void AudioStarted(int context, double madeInMs);
 void AudioCue(const std::string& name);
 /// A short pulse of the vibration motor, where the browser has one.
 void Vibrate(int milliseconds);
+/// The fragment of the page's address when it carries a level link ("#level=..."), else "".
+std::string LevelLinkFragment();
 
 }  // namespace app::page

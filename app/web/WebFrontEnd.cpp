@@ -10,12 +10,14 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "app/LevelChoice.h"
 #include "app/OpenAlDevice.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "app/WriteBackFileSystem.h"
 #include "app/web/PageBridge.h"
 #include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Haptics.h"
 #include "engine/io/Application.h"
@@ -24,6 +26,7 @@
 #include "engine/io/Resources.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIDrawList.h"
+#include "game/content/LevelLink.h"
 #include "game/core/GameStatus.h"
 #include "game/sound/GameSounds.h"
 #include "render/Renderer.h"
@@ -123,10 +126,21 @@ bool WebFrontEnd::start(std::string& error) {
     emscripten_webgl_make_context_current(context_);
     fitCanvas();
 
-    session_ = std::make_unique<Session>(Options{});
+    Options options;
+    if (!chooseSharedLevel(options, error)) return false;
+    session_ = std::make_unique<Session>(options);
     if (!session_->ok()) {
         error = "The game's data could not be loaded.";
         return false;
+    }
+    if (shared_) {
+        const std::optional<LevelChoice> choice = ChooseLevel(options, session_->scene(), error);
+        if (!choice) {
+            error = "This level link cannot be played: " + error;
+            return false;
+        }
+        sharedTitle_ = choice->title;
+        engine::Log::Info("Shared level \"" + sharedTitle_ + "\", played outside the progress");
     }
     try {
         renderer_ = std::make_unique<render::Renderer>();
@@ -147,6 +161,36 @@ bool WebFrontEnd::start(std::string& error) {
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
     emscripten_set_webglcontextlost_callback(kCanvas, this, EM_TRUE, onContextLost);
     emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_TRUE, onContextLost);
+    return true;
+}
+
+bool WebFrontEnd::chooseSharedLevel(Options& options, std::string& error) {
+    const std::string link = page::LevelLinkFragment();
+    if (link.empty()) return true;
+    const char* const refused = "This level link cannot be played: ";
+    const char* const elsewhere = ". The game's own levels are on its page without the link.";
+    game::LevelFile level;
+    try {
+        level = game::LevelLink::Decode(link);
+    } catch (const engine::ContentError& e) {
+        error = refused + std::string(e.what()) + elsewhere;
+        return false;
+    }
+    // The desktop's way for a level it is given: a copy of the save folder (the player's
+    // settings come along), never written back; the level is a file in it.
+    shared_.emplace(options, "shared-level");
+    std::string why;
+    if (!shared_->ok()) {
+        why = shared_->error();
+    } else {
+        options.level = options.dataDir + "/shared-level.txt";
+        if (!engine::FileSystem::Get().WriteAtomic(options.level, level.ToText(), &why))
+            why = options.level + ": " + why;
+    }
+    if (!why.empty()) {
+        error = refused + why;
+        return false;
+    }
     return true;
 }
 
@@ -421,6 +465,8 @@ void WebFrontEnd::publishStatus(bool force) {
           {"lastDown", {lastDown_[0], lastDown_[1]}},
           {"lastUp", {lastUp_[0], lastUp_[1]}}}},
         {"backKeys", backKeysFed_},
+        // The level of the page's link, played outside the progress; null for the game's own.
+        {"sharedLevel", shared_ ? nlohmann::json(sharedTitle_) : nlohmann::json(nullptr)},
     };
     page::PublishStatus(status.dump());
 }

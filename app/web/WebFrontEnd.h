@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <emscripten/html5.h>
 
 #include "app/PrimaryPointer.h"
+#include "app/ScratchSaveFolder.h"
 
 namespace render {
 class Renderer;
@@ -22,7 +24,8 @@ class Session;
 /// touch and mouse as the pointer, Esc and the back navigation as the back key, the page going
 /// out of sight as the application's pause (the sound with it), sound through Web Audio and
 /// vibration where the browser has it, and the save folder written back to the browser's
-/// storage after every save.
+/// storage after every save. A page opened with a level link ("#level=1....") plays that level
+/// in a scratch copy of the save folder, so a shared level never moves the player's progress.
 class WebFrontEnd {
 public:
     /// The folder of the save file, mounted on the browser's storage by the page (web/pre.js)
@@ -49,6 +52,10 @@ public:
 private:
     WebFrontEnd() = default;
     bool start(std::string& error);
+    /// For a page opened with a level link: the level as a file in a scratch copy of the save
+    /// folder (`shared_`), named by `options`. Without a link it leaves `options` as they are;
+    /// false with a message for the player when the link cannot be played.
+    bool chooseSharedLevel(Options& options, std::string& error);
     void frame();
     void stop(const std::string& message);
     void fitCanvas();
@@ -67,6 +74,8 @@ private:
     static EM_BOOL onVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
     static EM_BOOL onContextLost(int type, const void* reserved, void* self);
 
+    std::optional<ScratchSaveFolder> shared_;
+    std::string sharedTitle_;  ///< the shared level's title, when the page plays one
     std::unique_ptr<Session> session_;
     std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<game::GameSounds> sounds_;

@@ -48,7 +48,10 @@ void VirtualCamera::LateUpdate() {
             if (e->enabled()) e->PostPipelineStageCallback(*this, stage, state_, dt);
     };
     run(CameraStage::Body);
-    state_.rawOrientation = rotation;
+    const Vector3 towards = aimPoint - state_.rawPosition;
+    state_.rawOrientation = aimAtPoint && towards.sqrMagnitude() > 1e-8f
+                                ? Quaternion::LookRotation(towards, {0, 0, 1})
+                                : rotation;
     run(CameraStage::Aim);
     run(CameraStage::Noise);
     run(CameraStage::Finalize);

@@ -28,14 +28,18 @@ public:
 };
 
 /// A virtual camera rig: keeps `followOffset` from its follow target, reaching it with the given
-/// damping (seconds per axis, 0 = at once), aims with a fixed `rotation`, lets its extensions
-/// adjust every stage, and places the main camera there in LateUpdate.
+/// damping (seconds per axis, 0 = at once), aims with a fixed `rotation` or at a fixed point, lets
+/// its extensions adjust every stage, and places the main camera there in LateUpdate.
 class VirtualCamera final : public Behaviour<VirtualCamera> {
 public:
     Vector3 followOffset{0, 45, 0};
     Vector3 damping{1, 1, 1};
     /// World orientation of the camera (straight down by default).
     Quaternion rotation = Quaternion::Euler(90, 0, 0);
+    /// With `aimAtPoint`, the aim turns the camera towards `aimPoint` from wherever the body
+    /// stage put it, the top of the picture towards +z, instead of keeping `rotation`.
+    bool aimAtPoint = false;
+    Vector3 aimPoint;
     /// An area (width along x, depth along z, in world units) to keep in view from the follow
     /// offset's height: the rig sets the main camera's field of view to frame it. Zero leaves the
     /// camera's lens alone.

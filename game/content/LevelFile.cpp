@@ -191,6 +191,12 @@ int LevelFile::startRow() const {
     return -1;
 }
 
+std::string LevelFile::ToText() const {
+    std::string text = "title " + title + "\nbricks " + std::to_string(bricks) + "\nmap\n";
+    for (const std::string& row : rows) text += row + "\n";
+    return text;
+}
+
 LevelFile LevelFile::Parse(const std::string& text, const std::string& name) {
     if (text.size() > kMaxBytes)
         refuse(name, 1, 1,

@@ -51,6 +51,10 @@ struct LevelFile {
     int worldX(int column) const { return 10 - (width - 1) / 2 + column; }
     int worldZ(int row) const { return 10 + (height - 1) / 2 - row; }
 
+    /// The level as a file holds it: title, bricks and map, each header line once, LF line ends.
+    /// Parse reads it back as the same level.
+    std::string ToText() const;
+
     /// Parses the text; a malformed file throws engine::ContentError "NAME:LINE:COLUMN: what".
     static LevelFile Parse(const std::string& text, const std::string& name);
     /// Reads and parses an asset (a path relative to the asset folder).

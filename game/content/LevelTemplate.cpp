@@ -18,6 +18,8 @@
 #include "game/outcome/CloneBalls.h"
 #include "game/outcome/LoseLevel.h"
 #include "game/outcome/SpawnFountain.h"
+#include "game/presentation/FloorCells.h"
+#include "game/presentation/WallRippleLook.h"
 #include "game/tower/TowerOfBricksManager.h"
 
 namespace game {
@@ -55,10 +57,14 @@ struct Bounds {
     float x0, x1, z0, z1, cx, cz, spanX, spanZ;
 };
 
+// The sea: the water object, and its surface a little above it.
+constexpr float kWaterHeight = -1.0f;
+constexpr float kSurfaceAboveWater = 0.3f;
+
 // The floor tiles, the obstacles and the wall pieces the designer laid, cell by cell; returns
-// the start cell.
+// the start cell. `floor` hears of every floor cell.
 Vector3 buildCells(engine::Scene& scene, const LevelFile& level, GameObject* ground,
-                   GameObject* obstacles, GameObject* wall) {
+                   GameObject* obstacles, GameObject* wall, FloorCells& floor) {
     const Palette& palette = Palette::Get();
     Vector3 start;
     for (int r = 0; r < level.height; ++r) {
@@ -67,6 +73,7 @@ Vector3 buildCells(engine::Scene& scene, const LevelFile& level, GameObject* gro
             if (cell == LevelFile::Cell::Void) continue;
             const float x = static_cast<float>(level.worldX(c));
             const float z = static_cast<float>(level.worldZ(r));
+            floor.Add(level.worldX(c), level.worldZ(r));
             GameObject* tile = child(scene, ground, "Floor", {x, -1.0f, z});
             tile->layer = Layers::GROUND_INT;
             box(tile, {0, 0.5f, 0}, {1, 1, 1}, false);
@@ -147,8 +154,8 @@ void buildLoseVolume(engine::Scene& scene, GameObject* root, const LevelFile& le
 
 // The sea's surface, and the lid over the level.
 void buildWaterAndCeiling(engine::Scene& scene, GameObject* root, const Bounds& b) {
-    GameObject* water = child(scene, root, "Water", {b.cx, -1.0f, b.cz});
-    GameObject* surface = child(scene, water, "Surface", {0, 0.3f, 0});
+    GameObject* water = child(scene, root, "Water", {b.cx, kWaterHeight, b.cz});
+    GameObject* surface = child(scene, water, "Surface", {0, kSurfaceAboveWater, 0});
     auto* sea = surface->AddComponent<engine::MeshRenderer>();
     sea->mesh = engine::MeshKind::Water;
     sea->material = Palette::Get().water;
@@ -182,9 +189,12 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
     GameObject* obstacles = child(scene, root, "Obstacles");
     GameObject* wall = child(scene, root, ObjectNames::WALL_CONTAINER);
     wall->AddComponent<ChangeWallTrigger>();
+    wall->AddComponent<WallRippleLook>();
     GameObject* towerContainer = child(scene, root, ObjectNames::TOWER_CONTAINER);
     towerContainer->AddComponent<ChangeWallTrigger>();
-    const Vector3 start = buildCells(scene, level, ground, obstacles, wall);
+    auto* floor = root->AddComponent<FloorCells>();
+    floor->seaLevel = kWaterHeight + kSurfaceAboveWater;
+    const Vector3 start = buildCells(scene, level, ground, obstacles, wall, *floor);
 
     buildBorders(scene, root, b);
     buildLoseVolume(scene, root, level, b, templates);
@@ -194,7 +204,9 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
     character->transform().SetLocalPosition(start);
     character->GetComponent<TowerOfBricksManager>()->collectionOfTower = towerContainer;
 
-    GameObject* spot = child(scene, root, "CloneSpot", {b.cx, 1.4f, b.cz});
+    // The balls pour from just above the floor: a ball made inside a tall heap is thrown out of
+    // it, over the wall.
+    GameObject* spot = child(scene, root, "CloneSpot", {b.cx, 0.6f, b.cz});
     spot->tag = Tags::CLONE_SPOT;
     spot->AddComponent<CloneBalls>()->sphereToSpawn = templates.ball;
     return root;

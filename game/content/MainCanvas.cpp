@@ -58,6 +58,7 @@ constexpr Color kUnlitStar = Color::Hex(0xE3E6EE);
 constexpr Color kBrick = Color::Hex(0xE07A4F);
 constexpr Color kCoralTint = Color::Hex(0xFF6B6B, 0.14f);
 constexpr Color kDeepCoral = Color::Hex(0xD64545);
+constexpr Color kTaglinePill = Color::Hex(0x2D3142, 0.5f);
 
 constexpr Vector2 kCenter{0.5f, 0.5f};
 constexpr Vector2 kTop{0.5f, 1.0f};
@@ -204,8 +205,11 @@ GUIPanel* BuildMenu(Builder& b, GameObject* parent) {
     b.Label(b.Placed(title, "TitleShadow", kCenter, {1000.0f, 240.0f}, {6.0f, -8.0f}), "brickloop",
             170.0f, kShadow, true);
     b.Label(b.Fill(title, "TitleText"), "brickloop", 170.0f, kWhite, true);
-    b.Label(b.Placed(view, "Tagline", kTop, {900.0f, 90.0f}, {0.0f, -560.0f}),
-            "Slide, build, close the loop", 52.0f, kWhite, false);
+    // On a dark pill: on the big levels the island reaches up under it, and white on light
+    // green does not read.
+    GameObject* tagline = b.Placed(view, "Tagline", kTop, {820.0f, 92.0f}, {0.0f, -560.0f});
+    b.Shape(tagline, kTaglinePill, Image::Shape::RoundedRectangle, 46.0f);
+    b.Label(tagline, "Slide, build, close the loop", 48.0f, kWhite, false);
 
     GameObject* hand = b.Placed(view, "Hand", kBottom, {150.0f, 150.0f}, {0.0f, 500.0f});
     b.Shape(hand, kWhite, Image::Shape::Icon)->icon = "hand";

@@ -13,6 +13,7 @@
 #include "game/core/Tags.h"
 #include "game/movement/FollowGO.h"
 #include "game/movement/LockCameraSkyrig.h"
+#include "game/presentation/CameraShake.h"
 
 namespace game {
 
@@ -20,6 +21,8 @@ using engine::Color;
 using engine::GameObject;
 
 namespace {
+
+constexpr float kCameraSouthOfCentre = 8.0f;
 
 // Confetti rains from in front of the camera; the win activates the systems one after another.
 void addConfetti(engine::Scene& scene, GameObject* camera) {
@@ -62,7 +65,13 @@ void BuildMainScene(engine::Scene& scene) {
     auto* vcam = vcamObject->AddComponent<engine::VirtualCamera>();
     vcam->followOffset = {0, 45, 0};
     vcam->damping = {0.8f, 0.8f, 0.8f};
-    vcamObject->AddComponent<LockCameraSkyrig>();
+    // The camera stands a little south of the levels' centre, (10, 10), and looks at it: about
+    // nine degrees off the vertical, enough to show the south face of every brick, so that a
+    // tower reads as tall, while the level stays framed as from straight above.
+    vcamObject->AddComponent<LockCameraSkyrig>()->m_ZPosition = 10.0f - kCameraSouthOfCentre;
+    vcam->aimAtPoint = true;
+    vcam->aimPoint = {10.0f, 0.0f, 10.0f};
+    vcamObject->AddComponent<CameraShake>();
 
     GameObject* camera = scene.CreateGameObject("Main Camera");
     camera->tag = Tags::MAIN_CAMERA;

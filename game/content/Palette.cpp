@@ -17,6 +17,7 @@ const Palette& Palette::Get() {
         q.floorDark = make("FloorDark", 0x86c466, 0.1f);
         q.obstacle = make("Obstacle", 0x8a8f9e, 0.2f);
         q.towerBrick = make("TowerBrick", 0xf29b38, 0.35f);
+        q.towerLayers = {q.towerBrick, make("TowerBrickDark", 0xdc7f22, 0.35f)};
         q.wallBrick = make("WallBrick", 0xe8644a, 0.35f);
         q.preLaidWall = make("PreLaidWall", 0xc9503a, 0.3f);
         q.character = make("Character", 0x2d3142, 0.4f);

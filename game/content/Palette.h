@@ -11,6 +11,8 @@ namespace game {
 struct Palette {
     std::shared_ptr<engine::Material> floorLight, floorDark, obstacle, towerBrick, wallBrick,
         preLaidWall, character, water;
+    /// The tower's layers, bottom first, repeating upwards: light and dark in turn.
+    std::vector<std::shared_ptr<engine::Material>> towerLayers;
     std::vector<std::shared_ptr<engine::Material>> balls;
 
     static const Palette& Get();

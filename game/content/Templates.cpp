@@ -14,6 +14,12 @@
 #include "game/outcome/ChooseRandomColor.h"
 #include "game/outcome/CloneOnCollision.h"
 #include "game/outcome/WinLevel.h"
+#include "game/presentation/FallingFigure.h"
+#include "game/presentation/FigureLook.h"
+#include "game/presentation/PopInLook.h"
+#include "game/presentation/SinkLook.h"
+#include "game/presentation/SplashLook.h"
+#include "game/presentation/TowerLook.h"
 #include "game/tower/CollectBricksToTower.h"
 #include "game/tower/FollowTopBrickIfCollected.h"
 #include "game/tower/TowerOfBricksManager.h"
@@ -51,9 +57,15 @@ void addBrickStates(GameObject* go) {
     animator->blendTime = 0.0f;
 }
 
+// Its look goes under once it is down at floor height over the water.
+void addSinkLook(GameObject* go, float startSpeed, const engine::Ref<GameObject>& splash) {
+    auto* sink = go->AddComponent<SinkLook>();
+    sink->startSpeed = startSpeed;
+    sink->splash = splash;
+}
+
 // A wall brick, for the template the wall is laid with and for the pieces a level designer lays.
-GameObject* makeWallBrick(engine::Scene& scene, engine::Transform* parent,
-                          const engine::Ref<GameObject>& hitEffect,
+GameObject* makeWallBrick(engine::Scene& scene, engine::Transform* parent, const Templates& t,
                           const std::shared_ptr<engine::Material>& material) {
     GameObject* b = scene.CreateTemplate("WallBrick", parent);
     b->tag = Tags::WALL;
@@ -64,8 +76,10 @@ GameObject* makeWallBrick(engine::Scene& scene, engine::Transform* parent,
     addBox(b, {0, 0.15f, 0}, {1, 0.6f, 1}, true);
     b->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
     addBrickStates(b);
-    b->AddComponent<FollowTopBrickIfCollected>()->hitPrefab = hitEffect;
+    b->AddComponent<FollowTopBrickIfCollected>()->hitPrefab = t.hitEffect;
     b->AddComponent<WinLevel>();
+    // Laid over the water, it is gone 0.2 s later: it drops in at once.
+    addSinkLook(b, 7.0f, t.fountain);
     return b;
 }
 
@@ -129,7 +143,23 @@ void buildEffects(Templates& t, engine::Scene& scene) {
         ps->coneAngle = 18.0f;
         ps->gravityModifier = 1.0f;
         ps->colors = {Color::Hex(0xd9f3ff, 0.9f), Color::Hex(0x8fd3f4, 0.9f)};
-        t.fountain = e->transform().parent()->gameObject();
+        GameObject* root = e->transform().parent()->gameObject();
+        // A ring of foam spreading over the surface.
+        GameObject* ring = scene.CreateTemplate("Foam", &root->transform());
+        ring->transform().SetLocalRotation(engine::Quaternion::Euler(-90, 0, 0));
+        auto* foam = addParticles(ring);
+        foam->bursts = {{0.0f, 26}};
+        foam->startLifetimeMin = 0.5f;
+        foam->startLifetimeMax = 0.8f;
+        foam->startSpeedMin = 1.6f;
+        foam->startSpeedMax = 2.4f;
+        foam->startSizeMin = 0.18f;
+        foam->startSizeMax = 0.3f;
+        foam->coneAngle = 88.0f;
+        foam->drag = 3.5f;
+        foam->colors = {Color::Hex(0xffffff, 0.85f), Color::Hex(0xe6f8ff, 0.8f)};
+        root->AddComponent<SplashLook>();
+        t.fountain = root;
     }
 }
 
@@ -145,6 +175,7 @@ void buildTowerBrick(Templates& t, engine::Scene& scene, const Palette& palette)
     addBrickStates(b);
     b->AddComponent<FollowTopBrickIfCollected>()->hitPrefab = t.hitEffect;
     b->AddComponent<CollectBricksToTower>();
+    addSinkLook(b, 0.6f, t.fountain);
     t.towerBrick = b;
 }
 
@@ -161,15 +192,37 @@ void buildBall(Templates& t, engine::Scene& scene, const Palette& palette) {
     rb->SetMass(0.2f);
     ball->AddComponent<CloneOnCollision>();
     ball->AddComponent<ChooseRandomColor>()->materials = palette.balls;
+    ball->AddComponent<PopInLook>()->restScale = mesh->scale;
     t.ball = ball;
+}
+
+// The character's animation states, on the character and on its stand-in.
+engine::Animator* addFigureStates(GameObject* go) {
+    auto* animator = go->AddComponent<engine::Animator>();
+    animator->AddState(ChooseAnimation::kIdle, 2.0f, true);
+    animator->AddState(ChooseAnimation::kSkateboarding, 0.6f, false);
+    animator->AddState(ChooseAnimation::kStumbling, 0.5f, false);
+    animator->AddState(ChooseAnimation::kDeath, 1.2f, false);
+    animator->AddState(ChooseAnimation::kWin, 1.0f, true);
+    animator->Play(ChooseAnimation::kIdle);
+    return animator;
+}
+
+void buildFallingFigure(Templates& t, engine::Scene& scene, const Palette& palette) {
+    GameObject* f = scene.CreateTemplate("FallingFigure");
+    addMesh(f, engine::MeshKind::StickFigure, palette.character);
+    addFigureStates(f);
+    f->AddComponent<FallingFigure>()->splash = t.fountain;
+    t.fallingFigure = f;
 }
 
 void buildAll(Templates& t, engine::Scene& scene) {
     const Palette& palette = Palette::Get();
     buildEffects(t, scene);  // first: the bricks refer to them
     buildTowerBrick(t, scene, palette);
-    t.wallBrick = makeWallBrick(scene, nullptr, t.hitEffect, palette.wallBrick);
+    t.wallBrick = makeWallBrick(scene, nullptr, t, palette.wallBrick);
     buildBall(t, scene, palette);
+    buildFallingFigure(t, scene, palette);
 }
 
 }  // namespace
@@ -186,7 +239,7 @@ const Templates& Templates::Get(engine::Scene& scene) {
 }
 
 GameObject* Templates::BuildWallPiece(engine::Scene& scene, engine::Transform* parent) {
-    return makeWallBrick(scene, parent, Get(scene).hitEffect, Palette::Get().preLaidWall);
+    return makeWallBrick(scene, parent, Get(scene), Palette::Get().preLaidWall);
 }
 
 GameObject* Templates::BuildCharacter(engine::Scene& scene, engine::Transform* parent, int bricks) {
@@ -195,13 +248,7 @@ GameObject* Templates::BuildCharacter(engine::Scene& scene, engine::Transform* p
     c->tag = Tags::PLAYER;
     c->layer = Layers::PLAYER_INT;
     addMesh(c, engine::MeshKind::StickFigure, Palette::Get().character);
-    auto* animator = c->AddComponent<engine::Animator>();
-    animator->AddState(ChooseAnimation::kIdle, 2.0f, true);
-    animator->AddState(ChooseAnimation::kSkateboarding, 0.6f, false);
-    animator->AddState(ChooseAnimation::kStumbling, 0.5f, false);
-    animator->AddState(ChooseAnimation::kDeath, 1.2f, false);
-    animator->AddState(ChooseAnimation::kWin, 1.0f, true);
-    animator->Play(ChooseAnimation::kIdle);
+    engine::Animator* animator = addFigureStates(c);
     auto* capsule = c->AddComponent<engine::CapsuleCollider>();
     capsule->SetCenter({0, 0.6f, 0});
     capsule->SetRadius(0.3f);
@@ -218,6 +265,8 @@ GameObject* Templates::BuildCharacter(engine::Scene& scene, engine::Transform* p
     c->AddComponent<UpdateTopPosition>();
     auto* tower = c->AddComponent<TowerOfBricksManager>();
     tower->towerBrickToSpawn = t.towerBrick;
+    c->AddComponent<TowerLook>()->layers = Palette::Get().towerLayers;
+    c->AddComponent<FigureLook>()->standIn = t.fallingFigure;
     return c;
 }
 

@@ -13,6 +13,8 @@ struct Templates {
     engine::Ref<engine::GameObject> layEffect;
     engine::Ref<engine::GameObject> hitEffect;
     engine::Ref<engine::GameObject> fountain;
+    /// What the player sees of the character once its tower gives way.
+    engine::Ref<engine::GameObject> fallingFigure;
 
     /// The templates of `scene`, built on first use.
     static const Templates& Get(engine::Scene& scene);

@@ -115,12 +115,14 @@ void StopBallOnObstacle::MoveDirection(Vector3 direction) {
 
     const SlideKind kind = Classify(wHit, w.distance, oHit, o.distance);
     slideCells = 0;
+    bool didNothing = false;
     switch (kind) {
         case SlideKind::Undo:
-            UndoSlide();
+            didNothing = !UndoSlide();
             break;
         case SlideKind::Ordinary:
             PrepareNormalMove(0, o, std::vector<Vector3>(1));
+            didNothing = slideCells == 0;
             break;
         case SlideKind::Closing:
             PrepareNormalMove(0, w, std::vector<Vector3>(1));
@@ -142,6 +144,13 @@ void StopBallOnObstacle::MoveDirection(Vector3 direction) {
                                        {"cells", slideCells},
                                        {"bricks", brickCounter},
                                        {"stack", currentPreviousPositionIndex}});
+    if (didNothing) {
+        ++bumps_;
+        if (engine::Trace::enabled())
+            engine::Trace::Event("bump", {{"kind", ToString(kind)},
+                                          {"dir", ToString(directionMoving)},
+                                          {"at", point(origin)}});
+    }
 }
 
 void StopBallOnObstacle::PushStart(const Vector3& p) {
@@ -154,10 +163,10 @@ void StopBallOnObstacle::PopStart() {
     previousPosition.erase(previousPosition.begin() + currentPreviousPositionIndex);
 }
 
-void StopBallOnObstacle::UndoSlide() {
+bool StopBallOnObstacle::UndoSlide() {
     // A wall piece next to the character before any slide was recorded (one laid by the level
     // designer): there is nowhere to go back to, so the swipe does nothing.
-    if (previousPosition.empty()) return;
+    if (previousPosition.empty()) return false;
     ++undosMade_;
     collectBricks = true;
     --currentPreviousPositionIndex;
@@ -170,6 +179,7 @@ void StopBallOnObstacle::UndoSlide() {
     previousPosition.erase(previousPosition.begin() + currentPreviousPositionIndex);
     slideCells = static_cast<int>(std::fabs(n));
     MoveWholeConstruction(t, std::fabs(n));
+    return true;
 }
 
 void StopBallOnObstacle::PrepareNormalMove(int /*length*/, const engine::RaycastHit& hit,

@@ -51,6 +51,10 @@ public:
     LossReason EmptyTowerLoss() const;
     /// The slide under way is a losing one: whatever ends the level, it went over the edge.
     bool losingSlide() const { return losingSlide_; }
+    /// Swipes that did nothing so far in this level: into an obstacle on the neighbouring cell,
+    /// or an undo with nothing to undo. The look and the sound that answer them count these;
+    /// the trace has a "bump" event for each.
+    int bumps() const { return bumps_; }
 
     // --- the planning rules, on their own ---
     /// |x| > |y| picks East or West, anything else North or South (a tap goes South).
@@ -78,7 +82,8 @@ private:
                            std::vector<engine::Vector3> arrayOfPositionToSpawnWall);
     void MoveWholeConstruction(engine::Vector3 positionToMove, float x);
     engine::Routine InstantiateWall(std::vector<engine::Vector3> arrayOfPositionToSpawnWall);
-    void UndoSlide();
+    /// False when there is nothing to undo.
+    bool UndoSlide();
     void LayBrick(const engine::Vector3& cell);
     void PushStart(const engine::Vector3& p);
     void PopStart();
@@ -94,6 +99,7 @@ private:
     int undosMade_ = 0;
     size_t wallLeft_ = 0;  // wall cells the slide under way has still to lay
     bool losingSlide_ = false;
+    int bumps_ = 0;
 };
 
 }  // namespace game

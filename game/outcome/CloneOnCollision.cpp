@@ -1,8 +1,11 @@
 #include "game/outcome/CloneOnCollision.h"
 #include "game/core/ObjectNames.h"
 
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/io/Trace.h"
+#include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "game/core/Tags.h"
 #include "game/outcome/CloneBalls.h"
@@ -27,8 +30,13 @@ engine::Routine CloneOnCollision::CloneBall() {
     engine::Scene& scene = *this->scene();
     CloneBalls* spawner = cloneBalls.get();
     if (spawner) {
+        // A tenth of a millimetre off its parent, in a random direction across the floor: a
+        // copy exactly on its parent is pushed apart along x only, and the pile grows as a band.
+        const float turn = engine::Random::Range(0.0f, 6.2831853f);
+        const engine::Vector3 nudge{kCloneOffset * std::cos(turn), 0.0f,
+                                    kCloneOffset * std::sin(turn)};
         engine::GameObject* copy =
-            scene.Instantiate(*gameObject(), transform()->position(),
+            scene.Instantiate(*gameObject(), transform()->position() + nudge,
                               engine::Quaternion::identity(), spawner->transform());
         copy->name = ObjectNames::CLONED_BALL;
         CloneBalls::ReleaseBall(*copy);

@@ -13,6 +13,9 @@ public:
     void OnCollisionEnter(const engine::Collision& collision) override;
     engine::Routine CloneBall();
 
+    /// How far from its parent a copy starts (world units).
+    static constexpr float kCloneOffset = 0.0001f;
+
 private:
     bool spawnOnce = true;
     engine::Ref<CloneBalls> cloneBalls;

@@ -40,7 +40,8 @@ void CueTable::Hear(const std::string& event, const nlohmann::json& fields) {
 Feedback CueTable::EndFrame() {
     ++frames_;
     Feedback out;
-    for (const Heard& e : frame_) {
+    for (size_t i = 0; i < frame_.size(); ++i) {
+        const Heard& e = frame_[i];
         if (e.event == "slide") {
             // The first brick of a slide is laid as it is planned, just before the slide is
             // reported: bricks waiting in this frame are this slide's.
@@ -48,9 +49,10 @@ Feedback CueTable::EndFrame() {
             slideCells_ = integer(e.fields, "cells");
             bricksLaid_ = 0;
             bricksPicked_ = 0;
-            if (slideCells_ == 0)
-                out.cues.push_back({SoundNames::BUMP});
-            else
+            // A swipe that did nothing is reported as a bump right after its slide, and bumps
+            // instead of swishing.
+            const bool bumps = i + 1 < frame_.size() && frame_[i + 1].event == "bump";
+            if (!bumps)
                 out.cues.push_back(
                     {SoundNames::SLIDE, slideKind_ == "undo" ? kUndoSlidePitch : 1.0f});
             while (pendingBricks_ > 0) layBrick(out);
@@ -113,6 +115,8 @@ void CueTable::play(Feedback& out, const Heard& e) {
             out.cues.push_back({SoundNames::LOSS});
             out.pulses.push_back(kLossPulse);
         }
+    } else if (name == "bump") {
+        out.cues.push_back({SoundNames::BUMP});
     } else if (name == "press") {
         out.cues.push_back({SoundNames::CLICK});
     }

@@ -25,8 +25,9 @@ struct Feedback {
 /// (the trace's, as they happen) and tells, frame by frame, which cues play at what pitch:
 ///
 ///   event                          cue     pitch                                  pulse
-///   slide that moves               slide   1 (an undo 0.85)
-///   slide that does nothing        bump    1
+///   slide                          slide   1 (an undo 0.85)
+///   bump (a swipe that did         bump    1
+///   nothing; no slide cue then)
 ///   brickLaid                      brick   rises a step of the scale per brick    the last
 ///                                          of the slide (from C)                  one of a
 ///                                                                                 closing slide

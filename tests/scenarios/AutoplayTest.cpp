@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/HeadlessRunner.h"
 #include "engine/io/Resources.h"
@@ -42,11 +44,15 @@ TEST(Autoplay, EveryShippedLevelIsWonWithTheBallsTheSolverPredicts) {
 
 // The balls pour into the loop the wall closes and stay there: over the whole set, played through
 // one game, hardly a ball ends up outside the enclosure (the wall pieces and the tower count as
-// inside: a ball may come to rest on top of them) and none falls through the floor.
+// inside: a ball may come to rest on top of them) and none falls through the floor. The pile
+// spreads every way from the pour point, along z about as far as along x, rather than in a band.
 TEST(Autoplay, TheBallsStayInsideTheLoopTheyFill) {
     testing_support::TempDir data;
     testing_support::AutoplayGame game(data.path());
     int balls = 0, outside = 0, fallen = 0;
+    // The spread of each level's pile (the balls' standard deviation about their mean, in cells),
+    // summed over the levels.
+    double spreadX = 0.0, spreadZ = 0.0;
     for (size_t n = 0; n < game.levelCount(); ++n) {
         ASSERT_TRUE(n == 0 ? game.TapMenu() : game.TapNext()) << "level " << n + 1;
         const std::string& file = game::LevelsConfiguration::instance()->levelFiles[n];
@@ -60,11 +66,16 @@ TEST(Autoplay, TheBallsStayInsideTheLoopTheyFill) {
         ASSERT_TRUE(game.PlaySolution()) << file << " was not won";
 
         int here = 0, out = 0;
+        double sx = 0.0, sz = 0.0, sxx = 0.0, szz = 0.0;
         for (engine::GameObject* root : game.scene().roots())
             root->visit(false, [&](const engine::GameObject& go) {
                 if (go.tag != game::Tags::CLONE_BALL) return true;
                 ++here;
                 const engine::Vector3 p = go.transform().position();
+                sx += p.x;
+                sz += p.z;
+                sxx += double(p.x) * p.x;
+                szz += double(p.z) * p.z;
                 if (p.y < -0.5f) ++fallen;
                 const int column = static_cast<int>(std::lround(p.x)) - level.worldX(0);
                 const int row = level.worldZ(0) - static_cast<int>(std::lround(p.z));
@@ -79,7 +90,18 @@ TEST(Autoplay, TheBallsStayInsideTheLoopTheyFill) {
         EXPECT_LE(out * 20, here) << file << ": " << out << " of " << here << " balls outside";
         balls += here;
         outside += out;
+        if (here > 0) {
+            spreadX += std::sqrt(std::max(0.0, sxx / here - (sx / here) * (sx / here)));
+            spreadZ += std::sqrt(std::max(0.0, szz / here - (sz / here) * (sz / here)));
+        }
     }
+    const double levels = static_cast<double>(game.levelCount());
+    std::printf(
+        "%d of %d balls outside (%.2f%%); the pile's spread, mean over %zu levels: "
+        "%.2f cells along x, %.2f along z\n",
+        outside, balls, 100.0 * outside / balls, game.levelCount(), spreadX / levels,
+        spreadZ / levels);
     EXPECT_LE(outside * 100, balls) << outside << " of " << balls << " balls ended outside";
     EXPECT_EQ(fallen, 0) << "balls fell through the floor";
+    EXPECT_GT(spreadZ, 0.75 * spreadX) << "the pile is a band along x";
 }

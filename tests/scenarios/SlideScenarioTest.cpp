@@ -7,6 +7,7 @@
 #include "game/content/Templates.h"
 #include "game/core/ObjectNames.h"
 #include "game/movement/ChooseAnimation.h"
+#include "game/movement/LockCameraSkyrig.h"
 #include "game/tower/UpdateTopPosition.h"
 #include "scenarios/LevelPlay.h"
 
@@ -260,15 +261,19 @@ TEST(Camera, OffsetRisesFromLevel19AndOnlyTheHeightFollowsTheCharacter) {
             play.scene.Find(game::ObjectNames::CAMERA_RIG)->GetComponent<engine::VirtualCamera>();
         EXPECT_EQ(vcam->followOffset, (Vector3{0, height, 0})) << "level " << level;
         if (level != 18) continue;
+        // Where the scene's designer holds the camera.
+        const auto* lock =
+            play.scene.Find(game::ObjectNames::CAMERA_RIG)->GetComponent<game::LockCameraSkyrig>();
+        ASSERT_TRUE(lock);
         ASSERT_TRUE(play.Swipe('E'));
         bool held = true;
         play.RunUntil(
             [&] {
                 const Vector3 c = engine::Camera::main()->transform()->position();
-                held = held && c.x == 10.0f && c.z == 10.0f;
+                held = held && c.x == lock->m_XPosition && c.z == lock->m_ZPosition;
                 return play.Settled();
             },
             5.0);
-        EXPECT_TRUE(held) << "x and z stay at 10 while the character slides";
+        EXPECT_TRUE(held) << "x and z stay where the lock holds them while the character slides";
     }
 }

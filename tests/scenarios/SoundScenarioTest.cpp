@@ -226,4 +226,42 @@ TEST(SoundScenario, SwitchesToggledDuringPlayTakeEffectAtOnce) {
     engine::Trace::Close();
 }
 
+// A swipe that does nothing, into a rock on the next cell or an undo with nothing to undo, is one
+// "bump" in the trace, which the figure's bump and the sound both answer: one bump cue, no swish.
+TEST(SoundScenario, ASwipeThatDoesNothingBumpsOnceAndDoesNotSwish) {
+    testing_support::LevelPlay play(
+        "title t\nbricks 10\nmap\n"
+        "~~~~~~\n"
+        "~.#..~\n"
+        "~.SW.~\n"
+        "~....~\n"
+        "~~~~~~\n");
+    std::ostringstream trace;
+    engine::Trace::Attach(&trace);
+    game::GameSounds sounds(std::make_unique<engine::HeadlessAudioDevice>(),
+                            std::make_unique<engine::HeadlessHaptics>());
+    play.Start();
+    for (const char swipe : {'N', 'E'}) {
+        ASSERT_TRUE(play.Swipe(swipe));
+        for (int i = 0; i < 30; ++i) {
+            play.Frame();
+            sounds.Update(play.scene, testing_support::LevelPlay::kFrame);
+        }
+    }
+    engine::Trace::Close();
+    std::vector<json> lines;
+    std::istringstream in(trace.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    int bumps = 0;
+    std::vector<std::string> effects;
+    for (const json& e : lines)
+        if (e["event"] == "bump") ++bumps;
+    for (const std::string& h : heard(lines))
+        if (h.rfind("music@", 0) != 0) effects.push_back(h);
+    EXPECT_EQ(bumps, 2);
+    EXPECT_EQ(play.move().bumps(), 2);
+    // The tap that starts the level, then the two bumps.
+    EXPECT_EQ(effects, (std::vector<std::string>{"click@1.00", "bump@1.00", "bump@1.00"}));
+}
+
 }  // namespace

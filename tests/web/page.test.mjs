@@ -1,7 +1,8 @@
 // The web page in headless Chromium, played as a phone would: touches on the canvas, the first
 // level won with the solver's swipes, the progress kept over a reload, even one at the instant
-// of the win; the page as an app put on the home screen: its manifest and icons, the safe area,
-// playing with the server gone, and a new build taking over.
+// of the win; the level editor: a level painted, proven, played and shared, its link played
+// outside the progress; the page as an app put on the home screen: its manifest and icons, the
+// safe area, playing with the server gone, and a new build taking over.
 //
 // Settings (tests/web/run sets them):
 //   BRICKLOOP_WEB_PAGE  the built page folder (build/web/page)
@@ -475,6 +476,217 @@ test('a browser without WebGL 2 is told so instead of a blank page', async () =>
     // Nothing of the game was fetched: the check comes first.
     assert.equal(await page.evaluate(() => !!(window.Module && window.Module.gameStatus)), false);
   } finally {
+    await browser.close();
+  }
+});
+
+// The page going out of sight, as a phone's browser tells it: the game saves and writes back.
+async function hideAndWriteBack(target) {
+  const writes = await target.evaluate(() => Module.savesWritten);
+  await target.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await target.waitForFunction((n) => Module.savesWritten > n, writes, { timeout: 30_000 });
+  await target.evaluate(() => {
+    delete document.hidden;
+    delete document.visibilityState;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+
+// The progress record as the next load of the game reads it: the copy in localStorage, written
+// before a save returns (IndexedDB may lag behind it when a page goes at once; the next load
+// takes the copy then).
+function recordCopy(page) {
+  return page.evaluate(() => localStorage.getItem('brickloop/save/qzpp'));
+}
+
+// The record is still `copy`, in both of the browser's stores.
+async function assertRecordIs(page, copy, message) {
+  assert.equal(await recordCopy(page), copy, message);
+  assert.deepEqual(await storedProgress(page), JSON.parse(Buffer.from(copy, 'base64').toString()), message);
+}
+
+// The editor's map cell (row, column) in CSS pixels of the page.
+async function cellCentre(page, row, column) {
+  const box = await page.locator('#map').boundingBox();
+  const size = box.width / (await page.evaluate(() => brickloopEditor.proven().width));
+  return [Math.round(box.x + (column + 0.5) * size), Math.round(box.y + (row + 0.5) * size)];
+}
+
+function waitForProof(page, description, predicate) {
+  return page.waitForFunction((source) => {
+    const p = window.brickloopEditor && window.brickloopEditor.proven();
+    return p && new Function('p', 'return ' + source)(p) ? p : null;
+  }, predicate.toString().replace(/^\(?p\)?\s*=>\s*/, ''), { timeout: 30_000 }).then((h) => h.jsonValue())
+    .catch((e) => { throw new Error(`the editor never showed ${description}: ${e.message}`); });
+}
+
+// Plays a level in the game from its menu to the win screen with the given swipes.
+async function playToWin(page, target, cdp, swipes) {
+  await startLevel(target, cdp);
+  for (let i = 0; i < swipes.length; ++i) {
+    const before = await waitForStatus(target, `the game to take swipe ${i + 1}`,
+                                       (s) => s.readsSwipe || s.state !== 'Gameplay');
+    if (before.state !== 'Gameplay') break;
+    await swipe(page, cdp, swipes[i], false);
+    await waitForStatus(target, `swipe ${i + 1} to arrive`, (s) => s.pointer.ups >= before.pointer.ups + 1);
+  }
+  return waitForStatus(target, 'the win screen',
+                       (s) => s.state === 'GameOverWin' && s.texts.some((t) => t.startsWith('Balls trapped')));
+}
+
+test('the level editor: a level painted, proven, played in the game, shared, and its link played outside the progress', async () => {
+  const browser = await launch();
+  const figures = {};
+  try {
+    const context = await phoneContext(browser);
+    const page = await context.newPage();
+    const seen = watchConsole(page);
+    const cdp = await context.newCDPSession(page);
+
+    // A player's record, which nothing below may move.
+    await page.goto(baseUrl, { waitUntil: 'load' });
+    await waitForStatus(page, 'the menu', (s) => s.state === 'Menu' && s.frames > 3, LOAD_TIMEOUT);
+    await hideAndWriteBack(page);
+
+    // A new level, proven by the solver in wasm. (The game saved once more as the page went.)
+    await page.goto(baseUrl + 'editor.html', { waitUntil: 'load' });
+    await page.waitForFunction(() => window.brickloopEditor && brickloopEditor.ready, null, { timeout: 30_000 });
+    const record = await recordCopy(page);
+    assert.ok(record, 'no record was saved');
+    // The solver in wasm is the native one: every shipped level proven alike.
+    const shipped = execFileSync(SOLVER, ['--levels', path.join(ASSETS, '_Configuration/Levels.json')],
+                                 { cwd: path.dirname(ASSETS), encoding: 'utf8' }).trim().split('\n').map((l) => JSON.parse(l));
+    assert.ok(shipped.length >= 60, `${shipped.length} shipped levels`);
+    const solverMs = [];
+    for (const level of shipped) {
+      const text = readFileSync(path.resolve(path.dirname(ASSETS), level.file), 'utf8');
+      const m = await page.evaluate((t) => brickloopEditor.ask('prove', { text: t, name: 'level', maxStates: 200000 }), text);
+      for (const key of ['title', 'solvable', 'solution', 'ballsTrapped', 'pourInside', 'states', 'deadEnds',
+                         'nearestDeadEnd', 'shortestSolutions', 'limitHit', 'score'])
+        assert.deepEqual(m.result[key], level[key], `${level.file}: the editor's ${key}`);
+      solverMs.push(m.ms);
+    }
+    solverMs.sort((a, b) => a - b);
+    figures.shippedLevelProofMs = { median: solverMs[solverMs.length >> 1], max: solverMs[solverMs.length - 1] };
+
+    await page.locator('#new').click();
+    await waitForProof(page, 'the new level proven', (p) => p.ok && p.solvable === true);
+
+    // Painted with a finger: an obstacle dragged over two cells, a wall piece tapped in.
+    await page.locator('.tool[data-cell="#"]').click();
+    const from = await cellCentre(page, 2, 2), to = await cellCentre(page, 2, 3);
+    await touches(cdp, 'touchStart', [point(1, ...from)]);
+    for (let i = 1; i <= 4; ++i)
+      await touches(cdp, 'touchMove', [point(1, from[0] + ((to[0] - from[0]) * i) / 4, from[1])]);
+    await touches(cdp, 'touchEnd', []);
+    await page.locator('.tool[data-cell="W"]').click();
+    await tap(page, cdp, await cellCentre(page, 3, 6));
+    await page.locator('#bricks').fill('12');
+    await page.locator('#bricks').press('Enter');
+    await page.locator('#title').fill('Test Room');
+    const rows = ['~~~~~~~~~', '~#######~', '~###...#~', '~#....W#~', '~#..S..#~', '~#.....#~', '~#.....#~',
+                  '~#######~', '~~~~~~~~~'];
+    const text = `title Test Room\nbricks 12\nmap\n${rows.join('\n')}\n`;
+    assert.equal(await page.evaluate(() => brickloopEditor.text()), text, 'the painted level');
+
+    // Undo takes the title back, redo brings it again.
+    await page.locator('#undo').click();
+    assert.match(await page.evaluate(() => brickloopEditor.text()), /^title New level\nbricks 12\n/);
+    await page.locator('#redo').click();
+    assert.equal(await page.evaluate(() => brickloopEditor.text()), text, 'the level after undo and redo');
+
+    // Saved as a level file, and another file opened (undone like any edit).
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save').click()]);
+    assert.equal(download.suggestedFilename(), 'test-room.txt');
+    assert.equal(readFileSync(await download.path(), 'utf8'), text, 'the saved file');
+    const other = path.join(ASSETS, 'levels/02-around-the-corner.txt');
+    await page.locator('#file').setInputFiles(other);
+    await waitForProof(page, 'the opened file', (p) => p.ok && p.title === 'Around the Corner');
+    assert.equal(await page.evaluate(() => brickloopEditor.text()).then((t) => t.split('map\n')[1]),
+                 readFileSync(other, 'utf8').split('map\n')[1], 'the opened map');
+    await page.locator('#undo').click();
+    assert.equal(await page.evaluate(() => brickloopEditor.text()), text, 'the level before the file');
+
+    // The proof is the native solver's, to the position.
+    const proof = await waitForProof(page, 'the painted level proven', (p) => p.ok && p.title === 'Test Room' && p.bricks === 12);
+    const file = path.join(OUT_DIR, 'editor-level.txt');
+    writeFileSync(file, text);
+    const native = JSON.parse(execFileSync(SOLVER, [file], { encoding: 'utf8' }).trim());
+    for (const key of ['solvable', 'solution', 'bricksUsed', 'ballsTrapped', 'pourInside', 'interiorCells', 'states',
+                       'deadEnds', 'nearestDeadEnd', 'shortestSolutions', 'score'])
+      assert.deepEqual(proof[key], native[key], `the editor's ${key}`);
+    assert.equal(proof.par, native.swipes);
+    assert.equal(proof.steps.length, native.swipes);
+    figures.editorProofMs = proof.answerMs;
+    assert.match(await page.locator('#strip-text').innerText(), new RegExp(`Solvable in ${native.swipes} swipes`));
+    assert.match(await page.locator('[data-key="states"]').innerText(), new RegExp(`^${native.states}\\b`));
+    assert.match(await page.locator('[data-key="balls"]').innerText(), /pour inside/);
+    // The shortest solution, step by step on the map.
+    await page.locator('#show-solution').click();
+    await page.locator('#step-back').click();
+    assert.match(await page.locator('#step-text').innerText(), /^Step 2 of 3/);
+    await page.locator('#step-next').click();
+    assert.match(await page.locator('#step-text').innerText(),
+                 new RegExp(`^Step 3 of 3: .*The loop closes: ${native.ballsTrapped} balls pour inside`));
+    await page.screenshot({ path: path.join(OUT_DIR, 'editor-phone.png'), fullPage: true });
+
+    // Played in place with the game, then back in the editor.
+    const swipes = native.solution.split(' ');
+    await page.locator('#play').click();
+    const frame = await (await page.waitForSelector('#game')).contentFrame();
+    const menu = await waitForStatus(frame, 'the game in the editor', (s) => s.state === 'Menu' && s.frames > 3,
+                                     LOAD_TIMEOUT);
+    assert.equal(menu.sharedLevel, 'Test Room');
+    const won = await playToWin(page, frame, cdp, swipes);
+    assert.ok(won.texts.includes(`Balls trapped: ${native.ballsTrapped}`), `win texts: ${won.texts}`);
+    await page.locator('#back').click();
+    assert.equal(await page.locator('#game').count(), 0, 'the game left the editor');
+    assert.equal(await page.evaluate(() => brickloopEditor.text()), text, 'the editor kept its level');
+
+    // The share link: the native tool's link for the same file, on the game's page.
+    await page.locator('#share').click();
+    await page.locator('#share-dialog[open]').waitFor();
+    const link = await page.locator('#share-link').inputValue();
+    const nativeLink = execFileSync(SOLVER, ['--link', '--page', baseUrl + 'index.html', file], { encoding: 'utf8' }).trim();
+    assert.equal(link, nativeLink);
+    figures.shareLinkChars = link.length;
+    await page.locator('#share-close').click();
+
+    // Opened in the game: the level plays, and the win leaves the record where it was.
+    await page.goto(link, { waitUntil: 'load' });
+    const shared = await waitForStatus(page, 'the shared level', (s) => s.state === 'Menu' && s.frames > 3, LOAD_TIMEOUT);
+    assert.equal(shared.sharedLevel, 'Test Room');
+    const wonShared = await playToWin(page, page, cdp, swipes);
+    assert.ok(wonShared.texts.includes(`Balls trapped: ${native.ballsTrapped}`), `win texts: ${wonShared.texts}`);
+    await hideAndWriteBack(page);
+    await assertRecordIs(page, record, 'a shared level moved the record');
+
+    // A damaged link and one too long are refused with a message, in the game and the editor.
+    const value = link.slice(link.indexOf('#level=') + 7);
+    const flipped = value.slice(0, 12) + (value[12] === 'A' ? 'B' : 'A') + value.slice(13);
+    await page.goto(baseUrl + 'index.html#level=' + flipped, { waitUntil: 'load' });
+    await page.waitForSelector('html[data-failed="true"]', { timeout: LOAD_TIMEOUT });
+    const refusal = await page.locator('#message').innerText();
+    assert.match(refusal, /^This level link cannot be played: the level link is damaged \(.*\): copy the whole link again/);
+    // The page says so on the console too.
+    assert.deepEqual(seen.errors.splice(0), [`error: brickloop: ${refusal}`]);
+    await page.goto(baseUrl + 'editor.html#level=1.' + 'A'.repeat(2000), { waitUntil: 'load' });
+    await page.waitForFunction(() => /cannot be opened/.test(document.getElementById('toast').textContent), null,
+                               { timeout: 30_000 });
+    assert.match(await page.locator('#toast').innerText(), /^This link cannot be opened: the level link is too long/);
+    assert.equal(await page.evaluate(() => brickloopEditor.text()), text, 'a refused link changed the level');
+
+    // A desktop's window: the editor's three columns.
+    await page.setViewportSize({ width: 1280, height: 800 });
+    await page.screenshot({ path: path.join(OUT_DIR, 'editor-wide.png') });
+    await assertRecordIs(page, record, 'the record moved');
+    assert.deepEqual(seen.errors, [], 'console errors');
+  } finally {
+    writeFileSync(path.join(OUT_DIR, 'editor-figures.json'), JSON.stringify(figures, null, 2) + '\n');
     await browser.close();
   }
 });

@@ -21,6 +21,8 @@ function program(name, wasmText) {
   writeFileSync(path.join(folder, 'brickloop.js'), 'var Module;\n'.repeat(200));
   writeFileSync(path.join(folder, 'brickloop.wasm'), wasmText.repeat(500));
   writeFileSync(path.join(folder, 'brickloop.data'), 'level data\n'.repeat(300));
+  writeFileSync(path.join(folder, 'brickloop-solver.js'), 'var BrickloopSolver;\n'.repeat(100));
+  writeFileSync(path.join(folder, 'brickloop-solver.wasm'), 'solver\n'.repeat(300));
   return folder;
 }
 
@@ -37,9 +39,9 @@ after(async () => {
   rmSync(scratch, { recursive: true, force: true });
 });
 
-test('every file but the page and its worker is named by its content', () => {
+test('every file but the pages and their worker is named by its content', () => {
   const names = readdirSync(PAGE).filter((n) => !/\.(br|gz)$/.test(n)).sort();
-  assert.deepEqual(names.filter((n) => !HASHED_NAME.test(n)), ['index.html', 'sw.js']);
+  assert.deepEqual(names.filter((n) => !HASHED_NAME.test(n)), ['editor.html', 'index.html', 'sw.js']);
   for (const name of names.filter((n) => HASHED_NAME.test(n))) {
     const hash = name.match(/\.([0-9a-f]{12})\.[^.]+$/)[1];
     assert.equal(sha(readFileSync(path.join(PAGE, name))).slice(0, 12), hash, name);
@@ -54,6 +56,19 @@ test('every file but the page and its worker is named by its content', () => {
   assert.ok(worker.includes(`'${first.build}'`));
   assert.ok(worker.includes(JSON.stringify(first.files)));
   assert.equal(first.files[0], 'index.html');
+  // The level editor: its page carries the build and names its script, the script its worker,
+  // the worker the solver; the service worker keeps them apart, for when the editor is opened.
+  const editor = readFileSync(path.join(PAGE, 'editor.html'), 'utf8');
+  assert.ok(editor.includes(`content="${first.build}"`), 'the editor carries its build');
+  assert.ok(editor.includes(`src="${first.names['editor.js']}"`), 'the editor names its script');
+  assert.ok(readFileSync(path.join(PAGE, first.names['editor.js']), 'utf8').includes(first.names['editor-worker.js']));
+  const solverWorker = readFileSync(path.join(PAGE, first.names['editor-worker.js']), 'utf8');
+  for (const logical of ['brickloop-solver.js', 'brickloop-solver.wasm'])
+    assert.ok(solverWorker.includes(first.names[logical]), `the editor's worker names ${first.names[logical]}`);
+  assert.deepEqual(first.later, ['editor.html', ...['editor-worker.js', 'editor.js', 'brickloop-solver.js',
+                                                    'brickloop-solver.wasm'].map((n) => first.names[n])]);
+  assert.ok(worker.includes(JSON.stringify(first.later)));
+  assert.ok(first.later.every((n) => !first.files.includes(n)), 'a player downloads the editor');
   // The manifest names its icons by their hashed names too.
   const manifest = JSON.parse(readFileSync(path.join(PAGE, first.names['manifest.webmanifest']), 'utf8'));
   assert.deepEqual(manifest.icons.map((i) => i.src).sort(),

@@ -85,3 +85,41 @@ TEST(VirtualCamera, ExtensionsRunAfterEveryStageAndChangesToThemCountFromTheNext
     EXPECT_EQ(log.size(), 16u);
     EXPECT_EQ(std::count(log.begin(), log.end(), "off 0"), 0);
 }
+
+// Aiming at a point: from wherever the placing stage (and its extensions) put the camera, it
+// looks at the point, the top of the picture towards +z; straight above it, it looks down.
+TEST(VirtualCamera, AimsAtAPointFromWhereTheBodyStagePutIt) {
+    Scene scene;
+    GameObject* cam = scene.CreateGameObject("camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    GameObject* target = scene.CreateGameObject("target");
+    GameObject* rig = scene.CreateGameObject("rig");
+    auto* vcam = rig->AddComponent<VirtualCamera>();
+    vcam->SetFollow(target);
+    vcam->followOffset = {0, 40, 0};
+    vcam->aimAtPoint = true;
+    struct Case {
+        Vector3 target, point;
+    };
+    for (const Case& c : {Case{{10, 0, 2}, {10, 0, 10}}, Case{{10, 0, 10}, {10, 0, 10}},
+                          Case{{-3, 5, 4}, {2, 0, 0}}}) {
+        target->transform().SetPosition(c.target);
+        vcam->SetFollow(target);  // placed at once, no damping
+        vcam->aimPoint = c.point;
+        StepFrames(scene, 1);
+        const Vector3 eye = cam->transform().position();
+        const Vector3 forward = cam->transform().rotation() * Vector3{0, 0, 1};
+        const Vector3 up = cam->transform().rotation() * Vector3{0, 1, 0};
+        const Vector3 towards = (c.point - eye).normalized();
+        EXPECT_NEAR(Vector3::Distance(forward, towards), 0.0f, 1e-4f);
+        EXPECT_GE(up.z, 0.0f) << "north is at the top of the picture";
+        EXPECT_NEAR(up.x, 0.0f, 0.2f);
+        if (c.target.x != c.point.x || c.target.z != c.point.z) continue;
+        // Straight above the point: the same as the default aim, straight down with north up.
+        const Quaternion down = Quaternion::Euler(90, 0, 0);
+        for (const Vector3& axis : {Vector3{0, 0, 1}, Vector3{0, 1, 0}})
+            EXPECT_NEAR(Vector3::Distance(cam->transform().rotation() * axis, down * axis), 0.0f,
+                        1e-4f);
+    }
+}

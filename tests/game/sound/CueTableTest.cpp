@@ -41,6 +41,7 @@ Event slide(const char* kind, int cells) {
 }
 const Event kBrick{"brickLaid", {{"bricks", 5}}};
 const Event kPick{"brickPicked", {{"bricks", 5}}};
+const Event kBump{"bump", {{"kind", "ordinary"}}};
 Event balls(const char* name, int count) {
     return {name, {{"count", count}}};
 }
@@ -63,8 +64,9 @@ TEST(CueTable, EachEventPlaysItsCue) {
     };
     const Case cases[] = {
         {"a slide that moves swishes", {{slide("ordinary", 3)}}, {"slide@1.00"}},
-        {"a swipe that does nothing bumps", {{slide("ordinary", 0)}}, {"bump@1.00"}},
-        {"an undo with nothing to undo bumps", {{slide("undo", 0)}}, {"bump@1.00"}},
+        {"a swipe that does nothing bumps", {{slide("ordinary", 0), kBump}}, {"bump@1.00"}},
+        {"an undo with nothing to undo bumps", {{slide("undo", 0), kBump}}, {"bump@1.00"}},
+        {"a slide with no wall cells is no bump by itself", {{slide("losing", 0)}}, {"slide@1.00"}},
         {"an undo swishes lower", {{slide("undo", 2)}}, {"slide@0.85"}},
         {"the wall closing rings and buzzes", {{{"wallClosed"}}}, {"bell@1.00", "~25"}},
         {"a loss splashes and buzzes",
