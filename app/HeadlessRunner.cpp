@@ -45,6 +45,7 @@ void runFrames(engine::Scene& scene, std::optional<ScriptedPlay>& script, const 
         if (script) {
             if (script->done() && game::GameStatus::Of(scene).over()) break;
             script->BeforeFrame(scene);
+            if (!script->failure().empty()) break;
         }
         scene.Frame(kFrame);
         if (afterFrame) afterFrame(scene);
@@ -56,12 +57,18 @@ void addPlayedLevel(nlohmann::json& summary, engine::Scene& scene, const LevelCh
                     const ScriptedPlay& script, bool autoplay) {
     const game::GameStatus status = game::GameStatus::Of(scene);
     summary["outcome"] = outcomeOf(status.state);
-    summary["level"] = level.number;
-    summary["title"] = level.title;
+    // The level played last: a script may have gone on to others through the screens.
+    summary["level"] = level.fromList ? status.playedLevel + 1 : level.number;
+    summary["title"] = status.title.empty() ? level.title : status.title;
     summary["ballsTrapped"] = status.ballsTrapped;
     summary["ballsSpawned"] = status.ballsSpawned;
     summary["bricksLeft"] = status.bricksLeft;
     summary["slides"] = status.slides;
+    if (status.state == game::GameState::GameOverWin) {
+        summary["stars"] = status.stars;
+        summary["par"] = status.par;
+    }
+    if (status.state == game::GameState::GameOverLose) summary["loss"] = ToString(status.loss);
     if (autoplay) {
         summary["solution"] = script.swipes();
         summary["predictedBalls"] = level.predictedBalls;
@@ -120,6 +127,11 @@ std::optional<nlohmann::json> PlayHeadless(
         sounds.Update(scene, kFrame);
         if (afterFrame) afterFrame(played);
     });
+    if (script && !script->failure().empty()) {
+        error = "--swipes " + script->failure();
+        exitCode = 1;
+        return std::nullopt;
+    }
 
     nlohmann::json summary = {{"frames", scene.time().frameCount},
                               {"gameSeconds", scene.time().time}};

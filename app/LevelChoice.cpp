@@ -69,6 +69,7 @@ std::optional<LevelChoice> ChooseLevel(const Options& options, engine::Scene& sc
             levels->AllLevels = {
                 engine::Ref<engine::GameObject>(game::BuildLevelTemplate(scene, file))};
             manager->Progress.Level = 0;
+            choice.fromList = false;
         }
     } catch (const engine::ContentError& e) {
         error = e.what();

@@ -14,6 +14,7 @@ namespace app {
 /// The level a headless or screenshot run plays, whatever the saved progress says.
 struct LevelChoice {
     int number = 1;  ///< in the level list, from 1 (1 for a level file)
+    bool fromList = true;
     std::string title;
     /// The level's map, in cells.
     int width = 0, height = 0;

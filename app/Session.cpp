@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/SolverAdvisor.h"
 #include "engine/core/Errors.h"
 #include "engine/io/Application.h"
 #include "engine/io/Trace.h"
@@ -21,6 +22,7 @@ Session::Session(const Options& options) {
     traceSink_ = engine::Log::AddSink([](engine::LogLevel level, const std::string& text) {
         engine::Trace::Event("log", {{"level", engine::ToString(level)}, {"text", text}});
     });
+    SolverAdvisor::InstallForTheGame();
     scene_ = std::make_unique<engine::Scene>("Main");
     try {
         game::BuildMainScene(*scene_);

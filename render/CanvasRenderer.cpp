@@ -28,11 +28,13 @@ void setColor(float out[4], const engine::Color& c) {
 }  // namespace
 
 int CanvasRenderer::IconNumber(const std::string& name) {
-    static const char* const kNames[] = {"play",  "restart",  "next", "close",
-                                         "pause", "settings", "hand"};
-    for (int i = 0; i < 7; ++i)
+    static const char* const kNames[] = {
+        "play",       "restart",   "next",      "close", "pause", "settings", "hand",   "arrowUp",
+        "arrowRight", "arrowDown", "arrowLeft", "lock",  "home",  "bulb",     "bricks", "levels"};
+    constexpr int kCount = static_cast<int>(sizeof kNames / sizeof kNames[0]);
+    for (int i = 0; i < kCount; ++i)
         if (name == kNames[i]) return i;
-    return 7;
+    return kCount;
 }
 
 namespace {

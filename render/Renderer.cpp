@@ -26,7 +26,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr float kDegToRad = 3.14159265f / 180.0f;
 // Light, in linear values.
 const Vector3 kSunColor{1.05f, 0.98f, 0.9f};
 const Vector3 kSkyColor{0.46f, 0.52f, 0.6f};
@@ -35,11 +34,7 @@ const Vector3 kGroundColor{0.3f, 0.27f, 0.25f};
 }  // namespace
 
 float Renderer::TanHalfFieldOfView(float fieldOfViewDegrees, float aspect) {
-    const float fov = std::clamp(fieldOfViewDegrees, 1.0f, 170.0f);
-    const float t = std::tan(fov * 0.5f * kDegToRad);
-    constexpr float kReferenceAspect = engine::Camera::kReferenceAspect;
-    if (aspect > 0.0f && aspect < kReferenceAspect) return t * kReferenceAspect / aspect;
-    return t;
+    return engine::Camera::TanHalfFieldOfView(fieldOfViewDegrees, aspect);
 }
 
 Vector3 Renderer::TowardsSun() {

@@ -409,6 +409,35 @@ float sdIcon(int icon, vec2 p) {
         float palm = sdBox(p - vec2(0.08, -0.3), vec2(0.35, 0.32), 0.16);
         float thumb = sdSegment(p, vec2(-0.25, -0.2), vec2(-0.5, 0.05)) - 0.11;
         return min(min(finger, palm), thumb);
+    } else if (icon >= 7 && icon <= 10) {  // arrows up, right, down, left: one turned
+        float a = 1.5707963 * float(icon - 7);
+        vec2 q = vec2(cos(a) * p.x - sin(a) * p.y, sin(a) * p.x + cos(a) * p.y);
+        float head = sdTriangle(q, vec2(-0.62, 0.05), vec2(0.62, 0.05), vec2(0.0, 0.72)) - 0.06;
+        float shaft = sdBox(q - vec2(0.0, -0.3), vec2(0.2, 0.4), 0.06);
+        return min(head, shaft);
+    } else if (icon == 11) {  // lock: a body and a shackle
+        float body = sdBox(p - vec2(0.0, -0.22), vec2(0.5, 0.38), 0.1);
+        float shackle = sdArc(p - vec2(0.0, 0.16), 0.3, 0.09, -2.8, -0.34);
+        return min(body, shackle);
+    } else if (icon == 12) {  // home: a roof over a house with a door
+        float roof = sdTriangle(p, vec2(-0.7, 0.05), vec2(0.7, 0.05), vec2(0.0, 0.68)) - 0.04;
+        float house = sdBox(p - vec2(0.0, -0.3), vec2(0.45, 0.36), 0.04);
+        float door = sdBox(p - vec2(0.0, -0.44), vec2(0.12, 0.22), 0.02);
+        return max(min(roof, house), -door);
+    } else if (icon == 13) {  // bulb: a glass over a screwed base
+        float glass = length(p - vec2(0.0, 0.18)) - 0.46;
+        float neck = sdBox(p - vec2(0.0, -0.3), vec2(0.22, 0.14), 0.04);
+        float base = sdBox(p - vec2(0.0, -0.58), vec2(0.16, 0.08), 0.06);
+        return min(min(glass, neck), base);
+    } else if (icon == 14) {  // bricks: three bricks stacked, staggered
+        float d = sdBox(p - vec2(-0.26, -0.42), vec2(0.32, 0.16), 0.05);
+        d = min(d, sdBox(p - vec2(0.42, -0.42), vec2(0.32, 0.16), 0.05));
+        d = min(d, sdBox(p - vec2(0.08, -0.02), vec2(0.34, 0.16), 0.05));
+        d = min(d, sdBox(p - vec2(-0.12, 0.38), vec2(0.34, 0.16), 0.05));
+        return max(d, sdBox(p, vec2(0.76), 0.0));
+    } else if (icon == 15) {  // levels: a grid of nine squares
+        vec2 c = p - clamp(floor(p / 0.46 + 0.5), -1.0, 1.0) * 0.46;
+        return sdBox(c, vec2(0.16), 0.05);
     }
     return sdBox(p, vec2(0.5), 0.1);
 }

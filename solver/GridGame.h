@@ -52,6 +52,13 @@ public:
     const PourSpot& pour() const { return pour_; }
     /// Slides that an undo could still take back.
     int undoableSlides() const { return static_cast<int>(stack_.size()); }
+    /// Where each slide that an undo could take back began, the oldest first: the cells that
+    /// undos take the character back to, from the last one.
+    std::vector<int> slideStarts() const {
+        std::vector<int> starts;
+        for (const Slide& s : stack_) starts.push_back(s.start);
+        return starts;
+    }
 
 private:
     struct Slide {

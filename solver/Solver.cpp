@@ -90,15 +90,17 @@ std::uint64_t addSaturating(std::uint64_t a, std::uint64_t b) {
 // The breadth-first search, one layer of positions (the swipes from the start) at a time.
 class Search {
 public:
-    Search(const Board& board, const SolveLimits& limits)
+    Search(const Board& board, const Position& from, const SolveLimits& limits)
         : board_(board),
           limits_(limits),
           // The index keeps positions as 32-bit numbers; memory runs out long before that.
           maxStates_(std::min<size_t>(limits.maxStates, size_t{1} << 31)),
           wordsPerWall_(static_cast<int>(board.prelaid().words().size())),
           store_(wordsPerWall_),
-          walls_(board.cells()) {
-        store_.add(board.prelaid().words().data(), board.start(), -1, Swipe::North);
+          walls_(board.cells()),
+          startBricks_(from.bricksLeft),
+          startPieces_(from.walls.count()) {
+        store_.add(from.walls.words().data(), from.cell, -1, Swipe::North);
         paths_.push_back(1);
     }
 
@@ -135,7 +137,8 @@ private:
     void expand(size_t i, int depth) {
         std::copy_n(store_.wall(i), wordsPerWall_, walls_.words().begin());
         const int from = store_.cell(i);
-        const int bricksLeft = board_.bricks() - (walls_.count() - board_.prelaidCount());
+        // Every brick laid since the start position came out of the tower.
+        const int bricksLeft = startBricks_ - (walls_.count() - startPieces_);
         bool goesOn = false;
         for (Swipe swipe : kAllSwipes) {
             const SlidePlan plan = board_.Plan(walls_, from, swipe);
@@ -195,7 +198,7 @@ private:
         result_.ballsTrapped = balls;
         result_.pourInside = pour.inside;
         result_.interiorCells = pour.interiorCells;
-        result_.bricksUsed = wall.count() - board_.prelaidCount();
+        result_.bricksUsed = wall.count() - startPieces_;
     }
 
     const Board& board_;
@@ -203,8 +206,9 @@ private:
     const size_t maxStates_;
     const int wordsPerWall_;
     PositionStore store_;
-    std::vector<std::uint64_t> paths_;  // shortest swipe sequences reaching each position
-    WallBits walls_;                    // the wall of the position being expanded
+    std::vector<std::uint64_t> paths_;     // shortest swipe sequences reaching each position
+    WallBits walls_;                       // the wall of the position being expanded
+    const int startBricks_, startPieces_;  // the tower and the wall of the start position
     size_t layerEnd_ = 1;
     SolveResult result_;
     // The best win so far: the position it was played from and the swipe.
@@ -221,7 +225,11 @@ SolveResult Solve(const game::LevelFile& level, const SolveLimits& limits) {
 }
 
 SolveResult Solve(const Board& board, const SolveLimits& limits) {
-    return Search(board, limits).Run();
+    return Solve(board, Position::Start(board), limits);
+}
+
+SolveResult Solve(const Board& board, const Position& from, const SolveLimits& limits) {
+    return Search(board, from, limits).Run();
 }
 
 }  // namespace solver

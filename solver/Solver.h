@@ -58,10 +58,25 @@ struct SolveResult {
     }
 };
 
+/// A position of a level in play: the character's cell, the wall pieces standing (pre-laid ones
+/// included) and the bricks left in the tower.
+struct Position {
+    int cell = -1;
+    WallBits walls;
+    int bricksLeft = 0;
+
+    /// Where the level starts.
+    static Position Start(const Board& board) {
+        return {board.start(), board.prelaid(), board.bricks()};
+    }
+};
+
 /// Breadth-first search over swipes for the shortest winning sequence. Undo swipes are modelled
 /// as the game plays them but never searched: an undo restores the position before the last
 /// slide exactly, so it can only lead back to a position already reached by a shorter way.
 SolveResult Solve(const Board& board, const SolveLimits& limits = {});
 SolveResult Solve(const game::LevelFile& level, const SolveLimits& limits = {});
+/// The same search from a position reached in play (the figures count from there).
+SolveResult Solve(const Board& board, const Position& from, const SolveLimits& limits = {});
 
 }  // namespace solver

@@ -106,12 +106,23 @@
   // The browser's back navigation as the game's back key: one history entry for the game at a
   // time, added when the game has somewhere to go back to.
   var backArmed = false;
+  var dropping = false;  // the entry is being taken out again: its popstate is no back key
   Module['brickloopArmBack'] = function () {
     if (backArmed) return;
     history.pushState({ brickloop: 'back' }, '');
     backArmed = true;
   };
+  Module['brickloopDisarmBack'] = function () {
+    if (!backArmed) return;
+    backArmed = false;
+    dropping = true;
+    history.back();
+  };
   window.addEventListener('popstate', function () {
+    if (dropping) {
+      dropping = false;
+      return;
+    }
     if (!backArmed) return;
     backArmed = false;
     programCall('_brickloop_back_navigation');

@@ -13,6 +13,7 @@ EM_JS(void, brickloop_page_fail, (const char* message),
 EM_JS(void, brickloop_page_status, (const char* json),
       { Module['gameStatus'] = JSON.parse(UTF8ToString(json)); });
 EM_JS(void, brickloop_page_arm_back, (), { Module['brickloopArmBack'](); });
+EM_JS(void, brickloop_page_disarm_back, (), { Module['brickloopDisarmBack'](); });
 EM_JS(void, brickloop_page_console, (int level, const char* text), {
     var line = UTF8ToString(text);
     if (level >= 2) console.error(line);
@@ -60,6 +61,9 @@ void PublishStatus(const std::string& json) {
 }
 void ArmBackNavigation() {
     brickloop_page_arm_back();
+}
+void DisarmBackNavigation() {
+    brickloop_page_disarm_back();
 }
 void Console(int level, const std::string& text) {
     brickloop_page_console(level, text.c_str());

@@ -20,6 +20,9 @@ void PublishStatus(const std::string& json);
 /// The browser's next back navigation comes to the game as its back key instead of leaving the
 /// page (the page adds an entry to the browser's history for it).
 void ArmBackNavigation();
+/// Takes the entry ArmBackNavigation added out of the browser's history again, without a back
+/// key for the game: the next back navigation leaves the page.
+void DisarmBackNavigation();
 /// A line of the game's log on the browser's console: 0 information, 1 warning, 2 error.
 void Console(int level, const std::string& text);
 /// Top-left corner of the canvas in CSS pixels of the window.

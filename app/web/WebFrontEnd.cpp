@@ -414,17 +414,22 @@ void WebFrontEnd::BackNavigation() {
 }
 
 void WebFrontEnd::followGameState() {
-    const bool atMenu = game::GameStatus::Of(session_->scene()).state == game::GameState::Menu;
+    const game::GameStatus status = game::GameStatus::Of(session_->scene());
+    const bool atMenu = status.state == game::GameState::Menu;
     if (static_cast<int>(atMenu) != atMenu_) {
         atMenu_ = atMenu;
         page::AtMenu(atMenu);
     }
     // On the menu there is nothing to go back to in the game, so the back navigation is left to
-    // the browser and leaves the page. Anywhere else it steps back through the game's panels.
-    const bool inGame = !atMenu;
-    if (inGame && !backArmed_) {
+    // the browser and leaves the page; the entry added for the game goes when the game comes
+    // back to the menu by a button. Anywhere else the back navigation is the game's back key.
+    const bool leaves = status.backLeaves;
+    if (!leaves && !backArmed_) {
         page::ArmBackNavigation();
         backArmed_ = true;
+    } else if (leaves && backArmed_) {
+        page::DisarmBackNavigation();
+        backArmed_ = false;
     }
 }
 

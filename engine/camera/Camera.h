@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 
@@ -19,6 +22,13 @@ public:
     Color backgroundBottom = Color::Hex(0xe8f6fc);
 
     static Camera* main();
+
+    /// The tangent of half the vertical field of view on a screen of this aspect (width /
+    /// height): on screens narrower than kReferenceAspect the view widens to keep its width.
+    static float TanHalfFieldOfView(float fieldOfViewDegrees, float aspect);
+    /// Where a world point appears on a screen of this size, in pixels (y up); nothing when it
+    /// lies behind the camera.
+    std::optional<Vector2> WorldToScreenPoint(const Vector3& world, Vector2 screenSize) const;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/io/Trace.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 
@@ -7,6 +8,11 @@ namespace engine {
 
 bool Button::IsInteractable() const {
     return interactable && isActiveAndEnabled() && CanvasGroup::InteractableAt(*gameObject());
+}
+
+void Button::Click() const {
+    if (Trace::enabled()) Trace::Event("press", {{"button", gameObject()->name}});
+    onClick.Invoke();
 }
 
 Image* Button::graphic() const {

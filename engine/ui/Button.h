@@ -27,8 +27,9 @@ public:
     Color currentTint() const { return pressed_ ? pressedColor : normalColor; }
     Image* graphic() const;
 
-    /// Calls the handlers, as a click does.
-    void Click() const { onClick.Invoke(); }
+    /// Calls the handlers, as a click does; the trace records the press (`press`, with the
+    /// button's object name).
+    void Click() const;
 
     Button() = default;
     Button(const Button& o)

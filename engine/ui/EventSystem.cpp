@@ -1,7 +1,6 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/Scene.h"
-#include "engine/io/Trace.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -9,13 +8,15 @@
 
 namespace engine {
 
-Button* EventSystem::ButtonAt(const Vector2& screenPoint) const {
+Button* EventSystem::ButtonAt(const Vector2& screenPoint, bool interactableOnly) const {
     Scene* s = scene();
     if (!s) return nullptr;
     Button* top = nullptr;
     for (Canvas* canvas : Canvas::AllInDrawOrder(*s))
         for (Button* b : canvas->gameObject()->GetComponentsInChildren<Button>(false)) {
-            if (!b->IsInteractable() || !CanvasGroup::BlocksRaycastsAt(*b->gameObject())) continue;
+            if (interactableOnly && !b->IsInteractable()) continue;
+            if (!b->isActiveAndEnabled() || !CanvasGroup::BlocksRaycastsAt(*b->gameObject()))
+                continue;
             if (RectTransform::FrameOf(*b->gameObject()).screen().Contains(screenPoint)) top = b;
         }
     return top;
@@ -50,9 +51,7 @@ void EventSystem::Update() {
         release();
         // A handler may switch this event system off (the input lock): it is one click all the
         // same, so every handler of the button runs.
-        if (!over) return;
-        if (Trace::enabled()) Trace::Event("button", {{"name", held->gameObject()->name}});
-        held->Click();
+        if (over) held->Click();
     }
 }
 

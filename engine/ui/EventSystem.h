@@ -17,8 +17,9 @@ class Button;
 class EventSystem final : public Behaviour<EventSystem> {
 public:
     /// The button a press at this screen point (pixels, y up) would take, or null. Only buttons
-    /// that are interactable (own flag and every canvas group above) and hit by raycasts count.
-    Button* ButtonAt(const Vector2& screenPoint) const;
+    /// that are interactable (own flag and every canvas group above) and hit by raycasts count;
+    /// with `interactableOnly` false, also one that does not take presses at the moment.
+    Button* ButtonAt(const Vector2& screenPoint, bool interactableOnly = true) const;
     /// The button holding the current press, if any.
     Button* pressedButton() const { return pressed_.get(); }
 

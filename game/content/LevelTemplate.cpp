@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "game/content/LevelFile.h"
 #include "game/content/LevelFraming.h"
+#include "game/content/LevelLayout.h"
 #include "game/content/Palette.h"
 #include "game/content/Templates.h"
 #include "game/core/Layers.h"
@@ -179,6 +180,7 @@ GameObject* BuildLevelTemplate(engine::Scene& scene, const LevelFile& level) {
     // The island and a little water around it fill the screen; the level's number above it and
     // the hint below take about a fifth of the screen's height.
     root->AddComponent<LevelFraming>()->size = {b.x1 - b.x0 + 3.0f, (b.z1 - b.z0 + 3.0f) / 0.8f};
+    root->AddComponent<LevelLayout>()->file = std::make_shared<const LevelFile>(level);
 
     // The reader of swipes comes first: it finds the character when it is created.
     child(scene, root, ObjectNames::INPUT_READER)->AddComponent<InputManager>();

@@ -9,13 +9,18 @@
 #include "engine/io/Log.h"
 #include "engine/io/Trace.h"
 #include "game/analytics/PublisherAnalytics.h"
+#include "game/content/LevelFile.h"
+#include "game/content/LevelLayout.h"
 #include "game/core/DateTime.h"
 #include "game/core/GUIConfiguration.h"
 #include "game/core/GameplayConfiguration.h"
+#include "game/core/LevelAdvisor.h"
 #include "game/core/LevelsConfiguration.h"
 #include "game/core/Message.h"
 #include "game/core/PlayerProgressHelper.h"
+#include "game/core/Tags.h"
 #include "game/movement/FollowGO.h"
+#include "game/movement/StopBallOnObstacle.h"
 
 namespace game {
 
@@ -48,6 +53,8 @@ void GameManager::Awake() {
 
     Progress = PlayerProgressHelper::ReadPlayerProgress<PlayerProgress>();
     Progress.FillData();
+    // After the record, whose read claims the data folder.
+    stars_ = LevelStars::Read();
     engine::Application::SetTargetFrameRate(60);
     gameObject()->DontDestroyOnLoad();
 }
@@ -81,16 +88,21 @@ void GameManager::RestartLevel() {
 }
 
 void GameManager::GoToMenu() {
+    if (goingToMenu_) return;
+    goingToMenu_ = true;
     StartCoroutine(GoToMenuCoroutine());
 }
 
 engine::Routine GameManager::StartLevelCoroutine() {
+    // A level left paused stood frozen under the menu; the next one runs.
+    Unfreeze();
     SetGameState(game::GameState::PreGameplay);
     co_await engine::EndOfFrame{};
     SetGameState(game::GameState::Gameplay);
-    if (firstOnAppStart) {
+    const bool keep = firstOnAppStart && LevelToPlay() == playedLevel_;
+    firstOnAppStart = false;
+    if (keep) {
         // The level created before the first frame is played as it is.
-        firstOnAppStart = false;
         SetGameState(game::GameState::Gameplay);
         increment(Progress.globalLevelDoneCount);
         co_return;
@@ -106,12 +118,46 @@ engine::Routine GameManager::StartLevelCoroutine() {
 
 engine::Routine GameManager::GoToMenuCoroutine() {
     co_await engine::NextFrame{};
+    goingToMenu_ = false;
     SetGameState(game::GameState::Menu);
 }
 
-void GameManager::LoadLevel() {
-    PublisherAnalytics::Get().LevelStarted(std::to_string(Progress.Level));
+int GameManager::levelCount() const {
+    const LevelsConfiguration* levels = LevelsConfiguration::instance(*scene());
+    return levels ? static_cast<int>(levels->AllLevels.size()) : 0;
+}
 
+int GameManager::furthestLevel() const {
+    const int count = levelCount();
+    if (count <= 0) return 0;
+    const int furthest = static_cast<int>(Progress.Level % count);
+    return furthest < 0 ? furthest + count : furthest;
+}
+
+int GameManager::LevelToPlay() const {
+    return levelToPlay_ >= 0 && levelToPlay_ < levelCount() ? levelToPlay_ : furthestLevel();
+}
+
+void GameManager::ChooseLevel(int index) {
+    // The furthest level is no replay: winning it moves the progress on.
+    levelToPlay_ = index >= 0 && index != furthestLevel() ? index : -1;
+}
+
+bool GameManager::Reached(int index) const {
+    if (index < 0 || index >= levelCount()) return false;
+    if (index <= Progress.Level) return true;
+    const LevelFile* file =
+        LevelsConfiguration::instance(*scene())->File(static_cast<size_t>(index));
+    return file && stars_.Best(file->name) > 0;
+}
+
+const LevelFile* GameManager::PlayedLevelFile() const {
+    const engine::GameObject* level = currentLevel.get();
+    const LevelLayout* layout = level ? level->GetComponent<LevelLayout>() : nullptr;
+    return layout ? layout->file.get() : nullptr;
+}
+
+void GameManager::LoadLevel() {
     LevelsConfiguration* levels = LevelsConfiguration::instance(*scene());
     requireAsset(levels != nullptr, "LevelsConfiguration");
     const std::string source =
@@ -119,8 +165,11 @@ void GameManager::LoadLevel() {
     const auto count = static_cast<std::int64_t>(levels->AllLevels.size());
     if (count == 0)
         throw engine::ContentError(source + ": \"AllLevels\" lists no level; the game needs one");
-    std::int64_t index = Progress.Level % count;
-    if (index < 0) index += count;
+    const int index = LevelToPlay();
+    replaying_ = index != furthestLevel();
+    // A replay reports the level it plays; the furthest level, the record's number.
+    PublisherAnalytics::Get().LevelStarted(
+        std::to_string(replaying_ ? index : static_cast<int>(Progress.Level)));
     engine::GameObject* level = levels->Level(*scene(), static_cast<size_t>(index));
     if (!level)
         throw engine::ContentError(source + ": \"AllLevels\" entry " + std::to_string(index) +
@@ -136,6 +185,10 @@ void GameManager::LoadLevel() {
     else
         engine::Log::Warning("GameManager: the main camera has no FollowGO to point at the level");
     addOnce = true;
+    playedLevel_ = index;
+    ++levelLoads_;
+    noted_ = lastLoss_ = LossReason::None;
+    lastWin_ = {};
 }
 
 void GameManager::DestroyCurrentLevel() {
@@ -149,21 +202,67 @@ void GameManager::OnPostGameplay() {
 void GameManager::OnLevelWin() {
     SetGameState(game::GameState::PostGameplay);
     if (addOnce) {
-        increment(Progress.Level);
+        if (replaying_)
+            ChooseLevel((playedLevel_ + 1) % levelCount());  // Next goes on from the replay
+        else
+            increment(Progress.Level);
+        RecordWin();
         addOnce = false;
     }
     UpdateProgress();
-    engine::Log::Info("OnGameFinished: true, 1  " + std::to_string(Progress.Level));
-    PublisherAnalytics::Get().LevelFinished(true, 1.0f, std::to_string(Progress.Level));
+    stars_.Save();
+    // The number after the won level's, as the record counts it for the furthest level.
+    const std::string won = std::to_string(replaying_ ? playedLevel_ + 1 : Progress.Level);
+    engine::Log::Info("OnGameFinished: true, 1  " + won);
+    PublisherAnalytics::Get().LevelFinished(true, 1.0f, won);
     SetGameState(game::GameState::GameOverWin);
 }
 
-void GameManager::OnLevelLose() {
+void GameManager::RecordWin() {
+    engine::GameObject* player = scene()->FindWithTag(Tags::PLAYER);
+    const StopBallOnObstacle* move = player ? player->GetComponent<StopBallOnObstacle>() : nullptr;
+    const LevelFile* file = PlayedLevelFile();
+    LevelAdvisor* advisor = LevelAdvisor::Get();
+    lastWin_.swipes = move ? move->slidesPlanned() : 0;
+    lastWin_.par = file && advisor ? advisor->Par(*file) : 0;
+    lastWin_.stars = LevelStars::For(lastWin_.swipes, lastWin_.par);
+    if (file) stars_.Record(file->name, lastWin_.stars);
+    if (engine::Trace::enabled())
+        engine::Trace::Event(
+            "stars",
+            {{"swipes", lastWin_.swipes}, {"par", lastWin_.par}, {"stars", lastWin_.stars}});
+}
+
+void GameManager::NoteLoss(LossReason reason) {
+    if (_gameState == game::GameState::Gameplay && noted_ == LossReason::None) noted_ = reason;
+}
+
+void GameManager::OnLevelLose(LossReason reason) {
     if (_gameState != game::GameState::Gameplay) return;
+    lastLoss_ = noted_ != LossReason::None ? noted_ : reason;
     SetGameState(game::GameState::PostGameplay);
-    engine::Log::Info("OnGameFinished: false, 0  " + std::to_string(Progress.Level));
-    PublisherAnalytics::Get().LevelFinished(false, 0.0f, std::to_string(Progress.Level));
+    if (engine::Trace::enabled()) engine::Trace::Event("loss", {{"reason", ToString(lastLoss_)}});
+    const std::string lost = std::to_string(replaying_ ? playedLevel_ : Progress.Level);
+    engine::Log::Info("OnGameFinished: false, 0  " + lost);
+    PublisherAnalytics::Get().LevelFinished(false, 0.0f, lost);
     SetGameState(game::GameState::GameOverLose);
+}
+
+void GameManager::PauseGame() {
+    if (_gameState != game::GameState::Gameplay) return;
+    // Everything of the level runs on the game's clock; the panels fade on the real one.
+    scene()->time().timeScale = 0.0f;
+    SetGameState(game::GameState::Pause);
+}
+
+void GameManager::ResumeGame() {
+    if (_gameState != game::GameState::Pause) return;
+    Unfreeze();
+    SetGameState(game::GameState::Gameplay);
+}
+
+void GameManager::Unfreeze() {
+    scene()->time().timeScale = 1.0f;
 }
 
 void GameManager::UpdateProgress() {
@@ -178,6 +277,8 @@ void GameManager::OnApplicationPause(bool paused) {
     if (duplicate_ || !paused) return;
     OnQuitTimeSave();
     UpdateProgress();
+    // As a phone game does when it goes to the background, or a window that loses the focus.
+    PauseGame();
 }
 
 void GameManager::OnApplicationQuit() {

@@ -1,9 +1,11 @@
 #include "game/core/GameStatus.h"
 
 #include "engine/core/Scene.h"
+#include "game/content/LevelFile.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectNames.h"
 #include "game/core/Tags.h"
+#include "game/gui/GUISystem.h"
 #include "game/movement/InputManager.h"
 #include "game/movement/StopBallOnObstacle.h"
 #include "game/outcome/CloneBalls.h"
@@ -31,13 +33,21 @@ GameStatus GameStatus::Of(engine::Scene& scene) {
     const GameManager* manager = GameManager::instance(scene);
     s.state = manager->GameState();
     s.level = manager->Progress.Level;
+    s.playedLevel = manager->PlayedLevel();
+    if (const LevelFile* file = manager->PlayedLevelFile()) s.title = file->title;
+    s.loss = manager->lastLoss();
+    s.stars = manager->lastWin().stars;
+    s.par = manager->lastWin().par;
+    const GUISystem* panels = GUISystem::instance.get();
+    s.backLeaves =
+        s.state == GameState::Menu && (!panels || panels->currentPanel == PanelNameID::Menu);
     // Each looked up anew: the character can fall into the water and be gone.
     if (engine::GameObject* reader = scene.Find(ObjectNames::INPUT_READER))
         if (auto* input = reader->GetComponent<InputManager>())
             s.readsSwipe = input->ReadsPointer();
     if (engine::GameObject* player = scene.FindWithTag(Tags::PLAYER))
         if (auto* move = player->GetComponent<StopBallOnObstacle>()) {
-            s.winUnderway = move->closingWall && !move->collectBricks;
+            s.winUnderway = move->winUnderway();
             s.bricksLeft = move->brickCounter;
             s.slides = move->slidesPlanned();
             if (auto* tower = player->GetComponent<TowerOfBricksManager>())

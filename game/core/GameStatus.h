@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "game/core/GameState.h"
+#include "game/core/LossReason.h"
 
 namespace engine {
 class Scene;
@@ -12,8 +15,12 @@ namespace game {
 /// tools and the test fixtures read this instead of the components' fields.
 struct GameStatus {
     GameState state = GameState::SplashScreen;
-    /// The level's entry in the progress (from 0; the list is played modulo its length).
+    /// The level's entry in the progress (from 0; the list is played modulo its length): the
+    /// furthest level reached.
     int level = 0;
+    /// The entry of the level being played (from 0), and its title.
+    int playedLevel = 0;
+    std::string title;
     /// The swipe reader takes a swipe now: in play, with the tower standing under the character.
     bool readsSwipe = false;
     /// A closing slide was made: the balls are still pouring in and the level will be won.
@@ -28,6 +35,14 @@ struct GameStatus {
     int ballsSpawned = 0;
     /// The slides planned on this level.
     int slides = 0;
+    /// Why the level was lost (None unless it was); the stars of its win and the par they were
+    /// measured against (0 unless it was won).
+    LossReason loss = LossReason::None;
+    int stars = 0;
+    int par = 0;
+    /// The back key has nothing left to do in the game: the menu is all there is on screen (the
+    /// web page lets the browser's back leave the page then).
+    bool backLeaves = false;
 
     bool over() const {
         return state == GameState::GameOverWin || state == GameState::GameOverLose;

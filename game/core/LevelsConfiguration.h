@@ -25,12 +25,15 @@ public:
     /// The template of entry `i`, built in `scene` (the one that loaded the asset) from its level
     /// file on first use; null when the entry holds none.
     engine::GameObject* Level(engine::Scene& scene, size_t i);
+    /// The level file of entry `i` (its number, title and map), without building its template;
+    /// null when the entry holds none.
+    const LevelFile* File(size_t i) const;
 
 protected:
     void Read(const nlohmann::json& data, const std::string& file) override;
 
 private:
-    std::vector<std::optional<LevelFile>> unbuilt_;  // parsed, waiting for their first use
+    std::vector<std::optional<LevelFile>> parsed_;  // the files read from the asset
 };
 
 }  // namespace game

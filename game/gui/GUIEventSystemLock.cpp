@@ -22,7 +22,11 @@ void GUIEventSystemLock::LockForTime() {
     locked = true;
     SetEventSystem(false);
     // Not cancelled by a later Unlock or Lock: when it comes, it frees input whatever holds it.
-    Invoke([this] { Unlock(); }, lockTimer);
+    // Real time: a button that pauses the game stops the game's clock.
+    const engine::Ref<GUIEventSystemLock> self(this);
+    scene()->tweens().DelayedCall(*this, lockTimer, {.ignoreTimeScale = true, .onComplete = [self] {
+                                                         if (auto* l = self.get()) l->Unlock();
+                                                     }});
 }
 
 void GUIEventSystemLock::Unlock() {

@@ -4,6 +4,11 @@
 
 namespace game {
 
+void GUILoseController::UI_OnPreShowEvent() {
+    if (engine::Text* t = reasonText.get())
+        t->text = PlayerText(GameManager::instance(*scene())->lastLoss());
+}
+
 void GUILoseController::UI_OnRestartClick() {
     GameManager* gm = GameManager::instance(*scene());
     gm->StartCoroutine(gm->StartLevelCoroutine());

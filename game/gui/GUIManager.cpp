@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/GUIConfiguration.h"
+#include "game/core/GameManager.h"
 #include "game/core/Message.h"
 #include "game/gui/GUIEventSystemLock.h"
 #include "game/gui/GUISystem.h"
@@ -115,6 +116,75 @@ void GUIManager::ClosePausePanel() {
 
 void GUIManager::CloseGameOverWinPanel() {
     if (GUISystem* s = Panels()) s->ClosePanel(PanelNameID::GameoverWin, true);
+}
+
+void GUIManager::OpenLevelSelectPanel() {
+    if (GUISystem* s = Panels()) s->OpenPanel(PanelNameID::LevelSelect, true, true);
+}
+
+void GUIManager::OpenSettingsOverCurrent() {
+    if (GUISystem* s = Panels()) settingsFrom_ = s->currentPanel;
+    OpenSettingsPanel();
+}
+
+void GUIManager::CloseSettingsToOrigin() {
+    if (settingsFrom_ != PanelNameID::Pause) {
+        CloseSettingsPanel();
+        return;
+    }
+    if (GUISystem* s = Panels()) s->ClosePopup(PanelNameID::Settings);
+    OpenPausePanel();
+}
+
+namespace {
+// The scene's game manager, without making one in a scene that has none (a GUI on its own).
+GameManager* manager(engine::Scene& scene) {
+    return scene.FindObjectOfType<GameManager>();
+}
+}  // namespace
+
+void GUIManager::ResumeFromPause() {
+    ClosePausePanel();
+    if (GameManager* gm = manager(*scene())) gm->ResumeGame();
+}
+
+void GUIManager::RestartFromPause() {
+    // Closed here, not left to the level start: a popup still fading in is not closed with the
+    // others.
+    if (GUISystem* s = Panels()) s->ClosePopup(PanelNameID::Pause);
+    if (GameManager* gm = manager(*scene())) gm->RestartLevel();
+}
+
+void GUIManager::MenuFromPause() {
+    if (GUISystem* s = Panels()) s->ClosePopup(PanelNameID::Pause);
+    // The level stays frozen under the menu; the next start makes it anew.
+    if (GameManager* gm = manager(*scene())) gm->GoToMenu();
+}
+
+void GUIManager::OnBackKey() {
+    GUISystem* s = Panels();
+    if (!s) return;
+    GameManager* gm = manager(*scene());
+    switch (s->currentPanel) {
+        case PanelNameID::Menu:
+            break;
+        case PanelNameID::Settings:
+            CloseSettingsToOrigin();
+            break;
+        case PanelNameID::LevelSelect:
+            OpenMenuPanel();
+            break;
+        case PanelNameID::Pause:
+            ResumeFromPause();
+            break;
+        case PanelNameID::Gameplay:
+            if (gm) gm->PauseGame();
+            break;
+        case PanelNameID::GameoverWin:
+        case PanelNameID::GameoverLose:
+            if (gm) gm->GoToMenu();
+            break;
+    }
 }
 
 void GUIManager::ButtonOnClick() {

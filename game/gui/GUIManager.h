@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/events/Messenger.h"
 #include "game/core/GameState.h"
+#include "game/gui/PanelNameID.h"
 
 namespace game {
 
@@ -25,6 +26,21 @@ public:
     void CloseSettingsPanel();
     void ClosePausePanel();
     void CloseGameOverWinPanel();
+
+    /// The screen of the levels reached, opened from the menu.
+    void OpenLevelSelectPanel();
+    /// The settings popup over the menu or over the pause popup, and back to the one it came
+    /// from.
+    void OpenSettingsOverCurrent();
+    void CloseSettingsToOrigin();
+    /// The pause popup's actions: play on, play the level again from its start, or the menu.
+    void ResumeFromPause();
+    void RestartFromPause();
+    void MenuFromPause();
+    /// The back key, as players expect it: in play it pauses, in the pause popup it plays on, on
+    /// an end card it goes to the menu, over the menu (settings, levels) back to the menu, and on
+    /// the menu it does nothing (the application or the page is left from there).
+    void OnBackKey();
     /// Locks UI input for a moment (panels forward their buttons' clicks here).
     void ButtonOnClick();
     /// Alpha 1 or 0 on the manager's canvas group from GUIConfiguration's GuiVisible; input is
@@ -41,6 +57,7 @@ public:
     void OnDisable() override;
 
 private:
+    PanelNameID settingsFrom_ = PanelNameID::Menu;
     bool subscribed_ = false;
     engine::Messenger::ListenerId listener_ = 0;
 };

@@ -62,9 +62,15 @@ void GUIPanel::ShowPanel() {
                                    }});
     PreShowEvent.Invoke();
     if (engine::GameObject* go = viewGO.get()) go->SetActive(true);
+    if (engine::CanvasGroup* cg = viewCG.get()) cg->blocksRaycasts = true;
+    // A fade out under way ends here, or it would hide the panel shown again.
+    StopFades();
+    showing_ = true;
     FadeIn();
 }
 
+// The fades run on the real clock, as the delay of the input does: while the game is paused its
+// clock stands still, and the pause popup, the menu and the settings must still come and go.
 void GUIPanel::FadeIn() {
     engine::CanvasGroup* cg = viewCG.get();
     if (!cg) return;
@@ -73,12 +79,13 @@ void GUIPanel::FadeIn() {
     const engine::Ref<GUIPanel> self(this);
     scene()->tweens().Float(
         *cg, [cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 1.0f, duration,
-        {.onComplete = [self] {
-            if (GUIPanel* p = self.get()) p->PanelVisible();
-        }});
+        {.ignoreTimeScale = true, .onComplete = [self] {
+             if (GUIPanel* p = self.get()) p->PanelVisible();
+         }});
 }
 
 void GUIPanel::PanelVisible() {
+    showing_ = false;
     isPanelVisible = true;
     PostShowEvent.Invoke();
 }
@@ -87,6 +94,12 @@ void GUIPanel::HidePanel() {
     if (!viewCG || !viewGO) return;
     if (IsPanelFullyHidden()) return;
     if (switchInteractable) ChangeInteractable(false);
+    // A screen on its way out no longer stands in the way of touches: they reach what is under
+    // it (the swipe reader, or the screen that replaces it).
+    if (engine::CanvasGroup* cg = viewCG.get()) cg->blocksRaycasts = false;
+    // A panel hidden while it still fades in: its fade must not show it again.
+    StopFades();
+    showing_ = false;
     PreHideEvent.Invoke();
     if (guiPanelAnimType == GUIPanelAnimType::Fade)
         FadeOut();
@@ -102,9 +115,13 @@ void GUIPanel::FadeOut() {
     const engine::Ref<GUIPanel> self(this);
     scene()->tweens().Float(
         *cg, [cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, 0.0f, duration,
-        {.onComplete = [self] {
-            if (GUIPanel* p = self.get()) p->FinishHide();
-        }});
+        {.ignoreTimeScale = true, .onComplete = [self] {
+             if (GUIPanel* p = self.get()) p->FinishHide();
+         }});
+}
+
+void GUIPanel::StopFades() {
+    if (engine::CanvasGroup* cg = viewCG.get()) scene()->tweens().Kill(*cg);
 }
 
 void GUIPanel::PopOut() {
@@ -138,7 +155,7 @@ void GUIPanel::ChangeVisibilty(bool setVisible) {
     }
     scene()->tweens().Float(
         *cg, [cg] { return cg->alpha; }, [cg](float a) { cg->alpha = a; }, setVisible ? 1.0f : 0.0f,
-        GuiSettings(*scene()).hidePopusTime);
+        GuiSettings(*scene()).hidePopusTime, {.ignoreTimeScale = true, .onComplete = nullptr});
 }
 
 void GUIPanel::ChangeInteractableOffForTime() {

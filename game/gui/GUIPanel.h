@@ -43,6 +43,8 @@ public:
     /// For the panel's buttons: locks all UI input for a moment through the GUI manager.
     void ButtonOnClick();
 
+    /// From a show until its fade ends (or a hide stops it): on its way up, not yet visible.
+    bool isShowing() const { return showing_; }
     engine::CanvasGroup* canvasGroup() const { return viewCG.get(); }
     engine::GameObject* viewObject() const { return viewGO.get(); }
 
@@ -63,9 +65,11 @@ private:
     void FinishHide();
     bool IsPanelFullyHidden() const;
     void SetAlpha(float a);
+    void StopFades();
 
     engine::Ref<engine::CanvasGroup> viewCG;
     engine::Ref<engine::GameObject> viewGO;
+    bool showing_ = false;
 };
 
 }  // namespace game

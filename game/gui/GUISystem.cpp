@@ -4,10 +4,19 @@
 
 #include "engine/core/Scene.h"
 #include "engine/io/Log.h"
+#include "engine/io/Trace.h"
+#include "game/gui/GUIManager.h"
 #include "game/gui/GUIPanel.h"
 #include "game/gui/GuiSettings.h"
 
 namespace game {
+
+namespace {
+void tracePanel(PanelNameID id, const char* action) {
+    if (engine::Trace::enabled())
+        engine::Trace::Event("panel", {{"panel", ToString(id)}, {"action", action}});
+}
+}  // namespace
 
 void GUISystem::Awake() {
     if (instance && instance.get() != this) {
@@ -24,8 +33,10 @@ void GUISystem::RemapReferences(const engine::ObjectRemap& remap) {
 }
 
 void GUISystem::Update() {
+    // The GUI manager knows what the back key does on each screen; the history would show
+    // screens of levels that are gone.
     if (physicalBackButtonEnable && scene()->input().GetKeyDown(engine::KeyCode::Escape))
-        OpenLastPanel();
+        if (GUIManager* manager = GUIManager::instance.get()) manager->OnBackKey();
 }
 
 void GUISystem::ReportNewPanel(GUIPanel* panel) {
@@ -43,6 +54,7 @@ void GUISystem::OpenPanel(PanelNameID _openPanel, bool addToHistory, bool closeO
         GUIPanel* panel = allGuiPanels[i].get();
         if (!panel || panel->nameID != _openPanel) continue;
         engine::Log::Info("Open " + ToString(_openPanel));
+        tracePanel(_openPanel, "open");
         panel->ShowPanel();
         currentPanel = _openPanel;
         if (closeOtherPanels) ClosePanelBut(_openPanel);
@@ -53,8 +65,11 @@ void GUISystem::OpenPanel(PanelNameID _openPanel, bool addToHistory, bool closeO
 void GUISystem::ClosePanelBut(PanelNameID panelID) {
     for (size_t i = 0; i < allGuiPanels.size(); ++i) {
         GUIPanel* panel = allGuiPanels[i].get();
-        if (!panel || panel->nameID == panelID || !panel->isPanelVisible) continue;
+        // Also one still fading in: left up, it would stay over the panel that replaced it.
+        if (!panel || panel->nameID == panelID || !(panel->isPanelVisible || panel->isShowing()))
+            continue;
         engine::Log::Info("Close " + ToString(panel->nameID));
+        tracePanel(panel->nameID, "close");
         panel->HidePanel();
     }
 }
@@ -64,6 +79,7 @@ void GUISystem::ClosePanel(PanelNameID _closePanel, bool removeFromHistory) {
         GUIPanel* panel = allGuiPanels[i].get();
         if (!panel || panel->nameID != _closePanel) continue;
         engine::Log::Info("Close " + ToString(_closePanel));
+        tracePanel(_closePanel, "close");
         panel->HidePanel();
         currentPanel = GetLastFromHistory();
         if (removeFromHistory) RemoveFromHistory(_closePanel);
@@ -95,6 +111,19 @@ void GUISystem::OpenLastPanel() {
     }
     OpenPanel(PanelNameID::Menu, false, false);
     if (n == 1) panelHistory.clear();
+}
+
+bool GUISystem::Settled() const {
+    for (const engine::Ref<GUIPanel>& p : allGuiPanels) {
+        const GUIPanel* panel = p.get();
+        if (!panel || !panel->canvasGroup() || !panel->viewObject()) continue;
+        const bool active = panel->viewObject()->activeSelf();
+        const float alpha = panel->canvasGroup()->alpha;
+        if (!(active && alpha == 1.0f && panel->isPanelVisible) &&
+            !(!active && alpha == 0.0f && !panel->isPanelVisible))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@ namespace game {
 class GUIPanel;
 
 /// The scene's registry of GUI panels: opens and closes them by id, keeps the history for back
-/// navigation and answers the back key.
+/// navigation and hands the back key to the GUI manager.
 class GUISystem final : public engine::Behaviour<GUISystem> {
 public:
     /// The registry; taken by the first GUISystem created in the scene.
@@ -37,8 +37,12 @@ public:
     void ClosePopup(int panelID) { ClosePopup(static_cast<PanelNameID>(panelID)); }
     void ClosePopup(PanelNameID panelID) { ClosePanel(panelID, false); }
 
-    /// Back navigation: shows the entry under the top of the history, or the menu.
+    /// Back navigation through the history: shows the entry under its top, or the menu. The back
+    /// key does not use it (GUIManager::OnBackKey): the history keeps screens of levels that
+    /// are gone.
     void OpenLastPanel();
+    /// Every panel is either fully shown or fully hidden: no fade is under way.
+    bool Settled() const;
     /// The entry under the top; the only entry; or Menu for an empty history.
     PanelNameID GetLastFromHistory() const;
 

@@ -3,9 +3,13 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/content/LevelFile.h"
 #include "game/core/GameManager.h"
 #include "game/core/LevelsConfiguration.h"
 #include "game/core/Tags.h"
+#include "game/gui/GUIEventSystemLock.h"
 #include "game/outcome/CloneBalls.h"
 
 namespace game {
@@ -15,12 +19,17 @@ void GUIWinController::RemapReferences(const engine::ObjectRemap& remap) {
     textMesh = remap(textMesh);
     ballsText = remap(ballsText);
     for (auto& img : starsImages) img = remap(img);
+    titleText = remap(titleText);
+    parText = remap(parText);
+    nextButton = remap(nextButton);
 }
 
 void GUIWinController::UI_OnPreShowEvent() {
     GameManager* gm = GameManager::instance(*scene());
-    // The manager has already counted the win, so Level is the won level counted from 1.
-    if (engine::Text* t = LevelText.get()) t->text = "Level " + std::to_string(gm->Progress.Level);
+    // The level just won, counted from 1 (for the furthest level, the Level the win counted; a
+    // replayed level leaves Level where it was).
+    if (engine::Text* t = LevelText.get())
+        t->text = "Level " + std::to_string(gm->PlayedLevel() + 1);
     const LevelsConfiguration* levels = LevelsConfiguration::instance(*scene());
     const auto count = levels ? static_cast<long long>(levels->AllLevels.size()) : 0;
     // The list starts over after its last level; the record keeps 0 until its next save.
@@ -32,6 +41,55 @@ void GUIWinController::UI_OnPreShowEvent() {
     if (balls)
         if (engine::Text* t = ballsText.get())
             t->text = "Balls trapped: " + std::to_string(balls->howManyBallsCanBeSpawn);
+    ShowStars();
+    pressedEarly_ = queued_ = false;
+}
+
+// Three stars for a win in par, two within par + 2, one otherwise; the unlit ones stay grey.
+void GUIWinController::ShowStars() {
+    const GameManager* gm = GameManager::instance(*scene());
+    const WinResult& win = gm->lastWin();
+    TurnOffImages();
+    for (int i = 1; i <= win.stars; ++i) GiveStars(win.swipes, i);
+    if (engine::Text* t = titleText.get()) {
+        const LevelFile* file = gm->PlayedLevelFile();
+        t->text = file ? file->title : "";
+    }
+    if (engine::Text* t = parText.get()) {
+        const std::string swipes =
+            std::to_string(win.swipes) + (win.swipes == 1 ? " swipe" : " swipes");
+        t->text = win.par > 0 ? swipes + "  \u00B7  par " + std::to_string(win.par) : swipes;
+    }
+}
+
+void GUIWinController::Update() {
+    engine::Button* next = nextButton.get();
+    if (!next) return;
+    // The card is up (or coming up), not on its way out.
+    const bool cardUp = next->gameObject()->activeInHierarchy() &&
+                        engine::CanvasGroup::BlocksRaycastsAt(*next->gameObject()) &&
+                        engine::CanvasGroup::AlphaAt(*next->gameObject()) > 0.0f;
+    if (!cardUp) {
+        pressedEarly_ = queued_ = false;
+        return;
+    }
+    const GUIEventSystemLock* lock = GUIEventSystemLock::instance.get();
+    const bool takesPresses = next->IsInteractable() && !(lock && lock->locked);
+    if (queued_ && takesPresses) {
+        queued_ = false;
+        next->Click();
+        return;
+    }
+    if (takesPresses) return;  // the event system has it
+    const engine::Input& in = scene()->input();
+    const engine::Vector3 p = in.mousePosition();
+    const bool onNext =
+        next->GetComponent<engine::RectTransform>()->ContainsScreenPoint({p.x, p.y});
+    if (in.GetMouseButtonDown(0)) pressedEarly_ = onNext;
+    if (in.GetMouseButtonUp(0)) {
+        queued_ = queued_ || (pressedEarly_ && onNext);
+        pressedEarly_ = false;
+    }
 }
 
 void GUIWinController::UI_OnGreatClick() {

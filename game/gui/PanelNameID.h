@@ -13,6 +13,8 @@ enum class PanelNameID : std::int32_t {
     GameoverWin = 3,
     GameoverLose = 4,
     Pause = 5,
+    /// The levels reached, to play one of them again.
+    LevelSelect = 6,
 };
 
 /// The id's name as log lines write it ("GameoverWin"); an unnamed value gives its number.
@@ -30,6 +32,8 @@ inline std::string ToString(PanelNameID id) {
             return "GameoverLose";
         case PanelNameID::Pause:
             return "Pause";
+        case PanelNameID::LevelSelect:
+            return "LevelSelect";
     }
     return std::to_string(static_cast<std::int32_t>(id));
 }

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameplayConfiguration.h"
 #include "game/core/Tags.h"
@@ -52,10 +53,17 @@ void InputManager::Update() {
     if (!bottom) {
         // Every brick has been laid and the loop is not closed: nothing is left to build with.
         if (!move->closingWall && tower->size() == 0)
-            GameManager::instance(*scene())->OnLevelLose();
+            GameManager::instance(*scene())->OnLevelLose(move->EmptyTowerLoss());
         return;
     }
     const engine::Input& input = scene()->input();
+    if (input.GetMouseButtonDown(0)) {
+        // Any button shown counts, also one that takes no press at the moment (its screen is
+        // still fading in): a tap on it must not send the character South.
+        const Vector3 p = input.mousePosition();
+        const engine::EventSystem* events = scene()->FindObjectOfType<engine::EventSystem>();
+        pressOnButton_ = events && events->ButtonAt({p.x, p.y}, false);
+    }
     const Vector3 t = move->positionToMove;
     auto b = [&] { return bottom->transform().position(); };
 
@@ -74,8 +82,8 @@ void InputManager::Update() {
                 playIdleOnce = false;
             }
         }
-        if (input.GetMouseButtonDown(0)) startPoint = input.mousePosition();
-        if (input.GetMouseButtonUp(0)) {
+        if (input.GetMouseButtonDown(0) && !pressOnButton_) startPoint = input.mousePosition();
+        if (input.GetMouseButtonUp(0) && !pressOnButton_) {
             endPoint = input.mousePosition();
             moveInQueue = true;
         }

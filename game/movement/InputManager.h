@@ -10,7 +10,8 @@ class TowerOfBricksManager;
 
 /// Turns one swipe of the primary pointer into one slide: records where it went down and came up,
 /// keeps at most one finished swipe waiting, and hands it over once the tower stands on its
-/// target.
+/// target. A press on a button of the screen (restart, pause, hint) is that button's, not a
+/// swipe: neither it nor its release is read.
 class InputManager final : public engine::Behaviour<InputManager> {
 public:
     engine::Vector3 startPoint;
@@ -32,6 +33,7 @@ private:
     engine::Ref<TowerOfBricksManager> brickManager;
     bool moveInQueue = false;
     bool playIdleOnce = true;
+    bool pressOnButton_ = false;  // the last press went down on a button
 };
 
 }  // namespace game

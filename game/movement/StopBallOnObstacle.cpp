@@ -130,6 +130,7 @@ void StopBallOnObstacle::MoveDirection(Vector3 direction) {
             closingWall = true;
             break;
         case SlideKind::Losing:
+            losingSlide_ = true;
             PrepareMoveToLose(0, border, std::vector<Vector3>(1));
             if (auto* rb = GetComponent<engine::Rigidbody>()) rb->SetIsKinematic(false);
             cantMove = true;
@@ -166,6 +167,7 @@ bool StopBallOnObstacle::UndoSlide() {
     // A wall piece next to the character before any slide was recorded (one laid by the level
     // designer): there is nowhere to go back to, so the swipe does nothing.
     if (previousPosition.empty()) return false;
+    ++undosMade_;
     collectBricks = true;
     --currentPreviousPositionIndex;
     positionToMove = previousPosition[static_cast<size_t>(currentPreviousPositionIndex)];
@@ -222,16 +224,23 @@ void StopBallOnObstacle::MoveWholeConstruction(Vector3 target, float x) {
     }
 }
 
+LossReason StopBallOnObstacle::EmptyTowerLoss() const {
+    if (losingSlide_) return LossReason::Fell;
+    return wallLeft_ > 0 ? LossReason::OutOfBricks : LossReason::EmptyTower;
+}
+
 engine::Routine StopBallOnObstacle::InstantiateWall(std::vector<Vector3> cells) {
     size_t i = 0;
     for (;;) {
+        wallLeft_ = cells.size() - i;
         if (i == cells.size()) co_return;
         const float distance = Vector3::Distance(transform()->position(), cells[i]);
         if (distance > 0.1f && brickCounter > 0) {
             LayBrick(cells[i]);
             ++i;
+            wallLeft_ = cells.size() - i;
         } else if (brickCounter == 0) {
-            GameManager::instance(*scene())->OnLevelLose();
+            GameManager::instance(*scene())->OnLevelLose(EmptyTowerLoss());
         }
         co_await engine::WaitForSeconds{
             GameplayConfiguration::instance(*scene())->delayBetweenNextWallBricks};
@@ -280,7 +289,7 @@ void StopBallOnObstacle::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.gameObject) return;
     if (collision.gameObject->layer == Layers::GROUND_INT) isGrounded = true;
     if (collision.gameObject->layer == Layers::BORDERS_OF_MAP_INT && !isGrounded)
-        GameManager::instance(*scene())->OnLevelLose();
+        GameManager::instance(*scene())->OnLevelLose(LossReason::Fell);
 }
 
 void StopBallOnObstacle::OnCollisionExit(const engine::Collision& collision) {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Physics.h"
+#include "game/core/LossReason.h"
 #include "game/movement/Direction.h"
 #include "game/movement/SlideKind.h"
 
@@ -39,8 +40,17 @@ public:
     void MoveDirection(engine::Vector3 direction);
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
-    /// Swipes planned so far in this level (for the headless runner's summary).
+    /// Swipes planned so far in this level (for the headless runner's summary and the stars).
     int slidesPlanned() const { return slidesPlanned_; }
+    /// A closing slide was made: the balls pour and the level will be won.
+    bool winUnderway() const { return closingWall && !collectBricks; }
+    /// Undo slides made so far in this level.
+    int undosMade() const { return undosMade_; }
+    /// Why the level is lost when the tower runs out now: over the edge on a losing slide, short
+    /// of bricks while the slide's wall is still being laid, or with an empty tower.
+    LossReason EmptyTowerLoss() const;
+    /// The slide under way is a losing one: whatever ends the level, it went over the edge.
+    bool losingSlide() const { return losingSlide_; }
     /// Swipes that did nothing so far in this level: into an obstacle on the neighbouring cell,
     /// or an undo with nothing to undo. The look and the sound that answer them count these;
     /// the trace has a "bump" event for each.
@@ -86,6 +96,9 @@ private:
     engine::Ref<CloneBalls> cloneBalls;
     int slideCells = 0;  // wall cells of the slide being planned, for the trace
     int slidesPlanned_ = 0;
+    int undosMade_ = 0;
+    size_t wallLeft_ = 0;  // wall cells the slide under way has still to lay
+    bool losingSlide_ = false;
     int bumps_ = 0;
 };
 

@@ -27,6 +27,11 @@ void LoseLevel::OnTriggerEnter(engine::Collider& other) {
     if (!entering || !(entering->CompareTag(Tags::PLAYER) || entering->CompareTag(Tags::WALL)))
         return;
     engine::GameObject* p = player.get();
+    // The loss is certain now; the level ends once the tower has tumbled.
+    const bool overTheEdge =
+        entering->CompareTag(Tags::PLAYER) || (stopBall && stopBall->losingSlide());
+    GameManager::instance(*this->scene())
+        ->NoteLoss(overTheEdge ? LossReason::Fell : LossReason::IntoWater);
     if (engine::GameObject* c = ceiling.get()) c->SetActive(false);
     if (p) {
         if (auto* anim = p->GetComponent<ChooseAnimation>()) anim->PlayAnimation(Animation::Death);

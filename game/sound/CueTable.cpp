@@ -117,7 +117,7 @@ void CueTable::play(Feedback& out, const Heard& e) {
         }
     } else if (name == "bump") {
         out.cues.push_back({SoundNames::BUMP});
-    } else if (name == "button") {
+    } else if (name == "press") {
         out.cues.push_back({SoundNames::CLICK});
     }
 }

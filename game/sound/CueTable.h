@@ -37,7 +37,7 @@ struct Feedback {
 ///                                          (from G), at most one in kPopFrames
 ///   the area full (or empty)       win     1
 ///   state to GameOverLose          loss    1                                      yes
-///   button                         click   1
+///   press (of a button)            click   1
 ///
 /// Steps are those of the C major pentatonic scale, so every cue agrees with the music.
 class CueTable {

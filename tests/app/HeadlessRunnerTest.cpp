@@ -110,3 +110,72 @@ TEST(HeadlessRunner, TheTraceHoldsEveryStateWriteAndWhatTheLevelDid) {
                              "area", "ballSpawned", "summary"})
         EXPECT_TRUE(events.count(name)) << name;
 }
+
+// The steps of --swipes reach the whole game: a press of a button by name once it takes one, and
+// the back key. The trace has every panel opened and closed and every press; the summary the
+// level played last, with the stars of its win or the reason of its loss.
+TEST(HeadlessRunner, SwipesPressButtonsAndTheBackKey) {
+    testing_support::TempDir dir;
+    // East wins at once; West goes over the edge.
+    std::ofstream(dir.file("line.txt"))
+        << "title line\nbricks 10\nmap\n~~~~~~~\n~S...W~\n~~~~~~~\n";
+    struct Case {
+        const char* swipes;
+        const char* outcome;
+        const char* field;  // a field of the summary, and its value
+        nlohmann::json value;
+        std::vector<std::string> presses;
+    };
+    const Case cases[] = {
+        {"E", "won", "stars", 3, {"TapArea"}},
+        // A script that begins on the menu taps it itself.
+        {"press:TapArea back back E", "won", "par", 1, {"TapArea"}},
+        {"E press:NextButton W", "lost", "loss", "fell", {"TapArea", "NextButton"}},
+        {"press:PauseButton press:ResumeButton W",
+         "lost",
+         "loss",
+         "fell",
+         {"TapArea", "PauseButton", "ResumeButton"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.swipes);
+        std::string error;
+        const auto options = app::Options::Parse(
+            {"--headless", "--level", dir.file("line.txt"), "--swipes", c.swipes, "--data-dir",
+             dir.path(), "--trace", dir.file("trace.jsonl")},
+            error);
+        ASSERT_TRUE(options) << error;
+        int exitCode = 0;
+        const auto summary = app::PlayHeadless(*options, error, exitCode);
+        ASSERT_TRUE(summary) << error;
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ((*summary)["outcome"], c.outcome);
+        ASSERT_TRUE(summary->contains(c.field));
+        EXPECT_EQ(summary->at(c.field), c.value);
+        std::vector<std::string> presses;
+        int opened = 0, closed = 0;
+        std::ifstream in(dir.file("trace.jsonl"));
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json e = nlohmann::json::parse(line);
+            if (e["event"] == "press") presses.push_back(e["button"]);
+            if (e["event"] == "panel") (e["action"] == "open" ? opened : closed) += 1;
+        }
+        EXPECT_EQ(presses, c.presses);
+        EXPECT_GT(opened, 2);
+        EXPECT_GT(closed, 1);
+    }
+}
+
+// A press that no button ever takes ends the run with exit code 1 and the button's name.
+TEST(HeadlessRunner, APressNoButtonTakesEndsTheRun) {
+    testing_support::TempDir dir;
+    std::string error;
+    const auto options = app::Options::Parse(
+        {"--headless", "--level", "1", "--swipes", "press:NoSuchButton", "--data-dir", dir.path()},
+        error);
+    ASSERT_TRUE(options) << error;
+    int exitCode = 0;
+    EXPECT_FALSE(app::PlayHeadless(*options, error, exitCode));
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(error, "--swipes press:NoSuchButton: no button of that name took a press");
+}

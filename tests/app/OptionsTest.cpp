@@ -117,7 +117,9 @@ TEST(Options, BadChoicesOfARunAreRefusedBeforeItStartsWithExitCode2) {
          "--level " + data.path() + ": cannot read \"" + data.path() + "\": Is a directory"},
         {data.file("bad.txt"), "",
          data.file("bad.txt") + ":2:8: brick count 0 is out of range (1 to 99)"},
-        {"1", "N X", "--swipes takes directions N, E, S, W separated by spaces, not \"N X\""},
+        {"1", "N X",
+         "--swipes takes directions N, E, S, W, press:NAME and back, separated by spaces, not "
+         "\"N X\""},
     };
     for (const Case& c : cases) {
         Options options;

@@ -65,7 +65,7 @@ TEST(CanvasRenderer, ShapesAndTextsComeInDrawingOrderAtScreenScale) {
     EXPECT_EQ(quads[2].shape[0], 5.0f);
     EXPECT_EQ(quads[3].shape[0], 4.0f);
     EXPECT_EQ(quads[3].shape[2], static_cast<float>(CanvasRenderer::IconNumber("restart")));
-    EXPECT_EQ(CanvasRenderer::IconNumber("no such icon"), 7);
+    EXPECT_EQ(CanvasRenderer::IconNumber("no such icon"), CanvasRenderer::IconNumber("levels") + 1);
 
     // A picture of twice the size stretches the layout to fit.
     CanvasRenderer::Build(scene, fonts(), 1080, 1920, quads);

@@ -27,9 +27,10 @@ std::uint64_t hashOf(const std::string& text) {
 // line of the run, frame for frame. A change that is meant to alter what the game does updates
 // this figure in the same commit and says there why; any other change must leave it as it is.
 // (scripts/fingerprint prints the same run's SHA-256, beside four others.)
-// Last changed when the level set was put in the order of its difficulty score: level 8 is now
-// "Zigzag" (it was level 7); the trace holds the sound cues and button presses since the sound.
-constexpr std::uint64_t kLevel8Seed7Trace = 0xbde8a341b6e4e181ull;
+// Last changed when the trace began to record every panel opened and closed ("panel"), every
+// press as "press" (it was "button") and the stars of a win ("stars"); the game's own events are
+// as they were.
+constexpr std::uint64_t kLevel8Seed7Trace = 0xc84995996c06ee65ull;
 
 }  // namespace
 

@@ -99,14 +99,19 @@ TEST(SaveFolder, ReadOnlyOrFullTheGamePlaysOnLogsTheFileAndKeepsTheLastGoodRecor
             EXPECT_EQ(game.manager().Progress.globalLevelDoneCount, 43);
             EXPECT_EQ(game.manager().Progress.Level, 2);
         }  // quitting saves once more
-        EXPECT_EQ(broken->refusedWrites, 3) << "two wins and the quit";
-        int errors = 0;
+        EXPECT_EQ(broken->refusedWrites, 5) << "two wins (the record and the stars) and the quit";
+        const std::string starsFile = data.path() + "/stars.json";
+        int recordErrors = 0, starsErrors = 0;
         for (const auto& line : log.lines())
             if (line.level == engine::LogLevel::Error) {
-                ++errors;
-                EXPECT_NE(line.text.find("\"" + saveFile + "\""), std::string::npos) << line.text;
+                const bool record = line.text.find("\"" + saveFile + "\"") != std::string::npos;
+                const bool stars = line.text.find("\"" + starsFile + "\"") != std::string::npos;
+                EXPECT_TRUE(record || stars) << line.text;
+                recordErrors += record ? 1 : 0;
+                starsErrors += stars ? 1 : 0;
             }
-        EXPECT_EQ(errors, 3);
+        EXPECT_EQ(recordErrors, 3);
+        EXPECT_EQ(starsErrors, 2);
         std::ifstream in(saveFile, std::ios::binary);
         const std::string left((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());

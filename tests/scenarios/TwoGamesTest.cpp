@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/io/Log.h"
 #include "game/core/Encryptor.h"
 #include "game/core/PlayerProgress.h"
@@ -113,6 +115,15 @@ int levelOnDisk(const std::string& folder) {
     return record ? record->Level : -1;
 }
 
+// The levels with stars in the folder's stars file.
+size_t levelsWithStars(const std::string& folder) {
+    std::ifstream in(folder + "/stars.json", std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    const nlohmann::json stars = nlohmann::json::parse(content, nullptr, false);
+    return stars.is_object() ? stars.size() : 0;
+}
+
 }  // namespace
 
 // The second game quits first, the one that owns the folder last: the second game's wins were
@@ -125,14 +136,17 @@ TEST(TwoGames, TheSecondQuitsFirstAndTheOwnersProgressIsKept) {
     EXPECT_EQ(second.started, "n0") << "the second game saves too";
     EXPECT_EQ(owner.Win(), "s1");
     EXPECT_EQ(levelOnDisk(data.path()), 1);
+    EXPECT_EQ(levelsWithStars(data.path()), 1u);
     EXPECT_EQ(second.Win(), "n1");
     EXPECT_EQ(second.Win(), "n2");
     EXPECT_EQ(levelOnDisk(data.path()), 1);
     EXPECT_EQ(second.Quit(), 0);
     EXPECT_EQ(levelOnDisk(data.path()), 1);
+    EXPECT_EQ(levelsWithStars(data.path()), 1u) << "the second game saved its stars";
     EXPECT_EQ(owner.Win(), "s2");
     EXPECT_EQ(owner.Quit(), 0);
     EXPECT_EQ(levelOnDisk(data.path()), 2);
+    EXPECT_EQ(levelsWithStars(data.path()), 2u);
 }
 
 // The owner quits first, having won twice; the second game, which read the record before those

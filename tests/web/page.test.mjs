@@ -325,15 +325,26 @@ test('the page plays the first level with touches and keeps the progress over a 
     assert.equal(won.level, 1, 'the win moved the progress to the next level');
     await page.locator('#canvas').screenshot({ path: path.join(OUT_DIR, 'win.png') });
 
-    // The browser's back navigation out of play, and Esc, are the game's back key; the page
-    // stays.
+    // The browser's back navigation on the win card is the game's back key: it goes to the
+    // menu, and the page stays. Esc on the menu is the back key too, and does nothing there.
     assert.ok(historyInPlay >= 2, 'the page keeps a history entry for the back key');
     await page.evaluate(() => { window.samePage = true; });
     await page.evaluate(() => history.back());
-    await waitForStatus(page, 'the back key', (s) => s.backKeys === won.backKeys + 1, 30_000);
+    // The win card fades out over the menu and does not come back.
+    await waitForStatus(page, 'the back key to the menu, the win card gone',
+                        (s) => s.backKeys === won.backKeys + 1 && s.state === 'Menu' &&
+                               s.texts.includes('Tap to start') &&
+                               !s.texts.some((t) => t.startsWith('Balls trapped')),
+                        30_000);
     assert.equal(await page.evaluate(() => window.samePage), true, 'the back navigation left the page');
     await page.keyboard.press('Escape');
     await waitForStatus(page, 'Esc as the back key', (s) => s.backKeys === won.backKeys + 2, 30_000);
+    assert.equal((await waitForStatus(page, 'the menu', (s) => s.frames > 0)).state, 'Menu');
+    // On the menu the game keeps no history entry: the browser's back leaves the page.
+    await page.waitForFunction(() => !(history.state && history.state.brickloop));
+    await page.goBack({ waitUntil: 'load' });
+    assert.notEqual(page.url(), baseUrl, 'the back navigation on the menu stayed on the page');
+    await page.goto(baseUrl, { waitUntil: 'load' });
 
     // The win's save reaches the browser's storage while the page stays open: a phone may end
     // the page later without a word.

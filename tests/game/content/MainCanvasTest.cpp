@@ -203,7 +203,8 @@ TEST(MainCanvas, EveryLabelFitsItsBoxAndEveryElementStaysOnScreen) {
         CanvasGame g;
         g.scene().input().SetScreenSize(w, h);
         // The longest texts the dynamic labels take.
-        for (const char* name : {"LevelText", "BallsText", "StarLine", "LevelPill"}) {
+        for (const char* name : {"LevelText", "BallsText", "ParText", "LevelPill", "BricksText",
+                                 "ReasonText", "PageText", "LevelTitle"}) {
             engine::GameObject* go = nullptr;
             for (engine::Text* t : g.scene()
                                        .Find(game::ObjectNames::CANVAS)
@@ -213,9 +214,15 @@ TEST(MainCanvas, EveryLabelFitsItsBoxAndEveryElementStaysOnScreen) {
                     go = t->gameObject();
             ASSERT_NE(go, nullptr) << name;
             auto* t = go->GetComponent<engine::Text>();
-            t->text = std::string(name) == "BallsText"  ? "Balls trapped: 888"
-                      : std::string(name) == "StarLine" ? "888 out of 888"
-                                                        : "Level 888";
+            // The longest each takes: a brick count, a reason, a page, a title.
+            const std::string n = name;
+            t->text = n == "BallsText"    ? "Balls trapped: 888"
+                      : n == "ParText"    ? "888 swipes  \u00B7  par 888"
+                      : n == "BricksText" ? "99"
+                      : n == "ReasonText" ? game::PlayerText(game::LossReason::OutOfBricks)
+                      : n == "PageText"   ? "88 / 88"
+                      : n == "LevelTitle" ? "Something to Aim At Too"
+                                          : "Level 888";
         }
         const engine::Canvas* canvas =
             g.scene().Find(game::ObjectNames::CANVAS)->GetComponent<engine::Canvas>();
@@ -254,7 +261,7 @@ TEST(MainCanvas, TheDrawListShowsTheMenuFadingIn) {
     bool sawGameplay = false;
     for (const auto& item : engine::UIDrawList::Collect(g.scene())) {
         EXPECT_EQ(item.alpha, 1.0f);
-        sawGameplay = sawGameplay || (item.text && item.text->text.rfind("Level", 0) == 0);
+        sawGameplay = sawGameplay || (item.text && item.text->text.rfind("Level ", 0) == 0);
     }
     EXPECT_FALSE(sawGameplay) << "hidden panels are not drawn";
 }

@@ -21,7 +21,9 @@ void Enter(GuiScene& g, GameState s) {
 
 }  // namespace
 
-TEST(GUISystem, TypicalRunKeepsHistoryAndCurrentPanelAndAnswersTheBackKey) {
+// The history walk of OpenLastPanel, which the back key no longer takes (its history shows
+// screens of levels that are gone: GUIManager's back-key tests).
+TEST(GUISystem, TypicalRunKeepsHistoryAndCurrentPanelAndWalksBackThroughIt) {
     GuiScene g;
     // happening | history afterwards | current panel | panels fully shown once the fades end
     struct Row {
@@ -59,22 +61,30 @@ TEST(GUISystem, TypicalRunKeepsHistoryAndCurrentPanelAndAnswersTheBackKey) {
          kGameplay,
          {kGameplay}},
         {"back: win over gameplay",
-         [&] { g.BackKey(); },
+         [&] { g.system->OpenLastPanel(); },
          {kMenu, kGameplay, kWin},
          kWin,
          {kGameplay, kWin}},
         {"back: gameplay already shown",
-         [&] { g.BackKey(); },
+         [&] { g.system->OpenLastPanel(); },
          {kMenu, kGameplay},
          kGameplay,
          {kGameplay, kWin}},
         {"back: menu over the others",
-         [&] { g.BackKey(); },
+         [&] { g.system->OpenLastPanel(); },
          {kMenu},
          kMenu,
          {kMenu, kGameplay, kWin}},
-        {"back: history cleared", [&] { g.BackKey(); }, {}, kMenu, {kMenu, kGameplay, kWin}},
-        {"back on an empty history", [&] { g.BackKey(); }, {}, kMenu, {kMenu, kGameplay, kWin}},
+        {"back: history cleared",
+         [&] { g.system->OpenLastPanel(); },
+         {},
+         kMenu,
+         {kMenu, kGameplay, kWin}},
+        {"back on an empty history",
+         [&] { g.system->OpenLastPanel(); },
+         {},
+         kMenu,
+         {kMenu, kGameplay, kWin}},
         {"lose", [&] { Enter(g, GameState::GameOverLose); }, {kLose}, kLose, {kLose}},
         {"restart",
          [&] { Enter(g, GameState::PreGameplay); },
@@ -101,19 +111,25 @@ TEST(GUISystem, BackOverAShownPanelOnlyLogs) {
     g.events.clear();
     g.log.clear();
     g.system->panelHistory = {kMenu, kGameplay, kGameplay};
-    g.BackKey();
+    g.system->OpenLastPanel();
     EXPECT_EQ(g.system->panelHistory, (H{kMenu, kGameplay}));
     EXPECT_EQ(g.log.count("Open Gameplay"), 1);
     EXPECT_TRUE(g.events.empty()) << "a fully shown panel is not shown again";
 }
 
+// Over the menu, the back key closes the settings; switched off, it does nothing.
 TEST(GUISystem, TheBackKeyCanBeSwitchedOff) {
-    GuiScene off({.physicalBackButtonEnable = false});
-    off.system->OpenPanel(kGameplay, true, true);
-    off.Seconds(1.0);
-    off.BackKey();
-    EXPECT_EQ(off.system->panelHistory, (H{kGameplay}));
-    EXPECT_EQ(off.Shown(), (H{kGameplay}));
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        GuiScene g({.physicalBackButtonEnable = enabled});
+        Enter(g, GameState::Menu);
+        g.Seconds(1.0);
+        g.manager->OpenSettingsOverCurrent();
+        g.Seconds(1.0);
+        g.BackKey();
+        g.Seconds(1.0);
+        EXPECT_EQ(g.Shown(), enabled ? H{kMenu} : H{PanelNameID::Settings});
+    }
 }
 
 TEST(GUISystem, HistoryRules) {
@@ -185,7 +201,7 @@ TEST(GUISystem, HistoryRules) {
 TEST(GUISystem, OpeningAShownPanelLogsClosesOthersAndUpdatesHistoryWithoutEvents) {
     GuiScene g;
     g.system->OpenPanel(kGameplay, true, false);
-    g.system->OpenPopup(kPause);
+    g.system->OpenPanel(kPause, false, false);
     g.Seconds(1.0);
     g.panel(kWin).isPanelVisible = true;  // stands in for a panel left visible
     g.cg(kWin).alpha = 1.0f;
@@ -203,16 +219,38 @@ TEST(GUISystem, OpeningAShownPanelLogsClosesOthersAndUpdatesHistoryWithoutEvents
     EXPECT_EQ(g.log.count("Close Pause"), 1);
 }
 
-TEST(GUISystem, ClosePanelButSkipsAPanelStillFadingIn) {
+// A panel still fading in is closed with the others: left to finish its fade, it would stay up
+// under (or over) the panel that replaced it. Its fade stops where it is.
+TEST(GUISystem, ClosePanelButAlsoClosesAPanelStillFadingIn) {
     GuiScene g;
     g.system->OpenPanel(kMenu, true, true);
     g.Seconds(0.3);
     ASSERT_FALSE(g.panel(kMenu).isPanelVisible);
+    ASSERT_TRUE(g.panel(kMenu).isShowing());
     g.log.clear();
     g.system->OpenPanel(kGameplay, true, true);
-    EXPECT_FALSE(g.log.contains("Close Menu"));
+    EXPECT_TRUE(g.log.contains("Close Menu"));
+    EXPECT_FALSE(g.panel(kMenu).isShowing());
     g.Seconds(1.0);
-    EXPECT_EQ(g.Shown(), (H{kMenu, kGameplay})) << "the menu finished its fade and stayed";
+    EXPECT_EQ(g.Shown(), (H{kGameplay})) << "the menu came back";
+    EXPECT_FALSE(g.panel(kMenu).isPanelVisible);
+    EXPECT_EQ(g.cg(kMenu).alpha, 0.0f);
+    EXPECT_FALSE(g.panel(kMenu).viewObject()->activeSelf());
+}
+
+// Shown again while it fades out, a panel stays: the fade out stops and never hides it.
+TEST(GUISystem, APanelShownAgainWhileItFadesOutStays) {
+    GuiScene g;
+    g.system->OpenPanel(kMenu, true, true);
+    g.Seconds(1.0);
+    g.system->OpenPopup(PanelNameID::Settings);
+    g.Seconds(0.1);
+    g.system->ClosePopup(PanelNameID::Settings);
+    g.system->OpenPanel(kMenu, false, false);
+    g.Seconds(1.0);
+    EXPECT_EQ(g.Shown(), (H{kMenu}));
+    EXPECT_TRUE(g.panel(kMenu).isPanelVisible);
+    EXPECT_EQ(g.cg(kMenu).alpha, 1.0f);
 }
 
 TEST(GUIPanel, ShowAndHideRunTheirStepsInOrder) {
@@ -288,8 +326,9 @@ TEST(GUIPanel, APopupFadesInOverItsTimeButTakesInputAfterTheScreenTimeInRealTime
         g.scene.time().timeScale = timeScale;
         g.system->OpenPopup(kPause);
         testing_support::StepFrames(g.scene, 21);  // 0.35 s of real time
-        EXPECT_EQ(g.cg(kPause).alpha, timeScale > 0 ? 1.0f : 0.0f) << "the fade runs on game time";
-        EXPECT_EQ(p.isPanelVisible, timeScale > 0);
+        // Real time too: the pause popup must show while the game's clock stands still.
+        EXPECT_EQ(g.cg(kPause).alpha, 1.0f) << "the fade runs on real time";
+        EXPECT_TRUE(p.isPanelVisible);
         EXPECT_FALSE(g.cg(kPause).interactable);
         testing_support::StepFrames(g.scene, 24);  // 0.75 s
         EXPECT_TRUE(g.cg(kPause).interactable);

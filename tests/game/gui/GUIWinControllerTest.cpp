@@ -35,28 +35,31 @@ struct WinPanel {
 
 }  // namespace
 
+// The card names the level just played, whatever the record counted: a record from a longer
+// list plays the list's entry at Level modulo the count, and that is the number shown.
 TEST(GUIWinController, ShowsTheWonLevelAndWrapsAfterTheLast) {
-    // levels | Level after the win | level text | Level afterwards
+    // levels | Level played | level text | Level afterwards
     struct Case {
-        int levels, levelAfterWin;
+        int levels, levelPlayed;
         const char* text;
         int levelAfter;
     };
     const Case cases[] = {
-        {3, 1, "Level 1", 1}, {3, 2, "Level 2", 2},
-        {3, 3, "Level 3", 0},                        // the last level: the list starts over
-        {1, 1, "Level 1", 0}, {3, 7, "Level 7", 0},  // a record from a longer list
+        {3, 0, "Level 1", 1}, {3, 1, "Level 2", 2},
+        {3, 2, "Level 3", 0},                        // the last level: the list starts over
+        {1, 0, "Level 1", 0}, {3, 6, "Level 1", 0},  // a record from a longer list
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + std::string(" of ") + std::to_string(c.levels));
         game_test::ManagerTestScene env(c.levels);
         game::GameManager* gm = env.CreateManager();
+        gm->Progress.Level = c.levelPlayed;
         StepFrames(env.scene, 1);
         WinPanel panel(env);
         engine::GameObject* spot = env.scene.CreateGameObject("CloneSpot");
         spot->tag = game::Tags::CLONE_SPOT;
         spot->AddComponent<game::CloneBalls>()->howManyBallsCanBeSpawn = 24;
-        gm->Progress.Level = c.levelAfterWin;
+        gm->OnLevelWin();
         panel.win->UI_OnPreShowEvent();
         EXPECT_EQ(panel.win->LevelText->text, c.text);
         EXPECT_EQ(gm->Progress.Level, c.levelAfter);

@@ -78,7 +78,7 @@ TEST(CueTable, EachEventPlaysItsCue) {
         {"the win screen itself is silent: the win sounded when the area filled",
          {{{"state", {{"from", "PostGameplay"}, {"to", "GameOverWin"}}}}},
          {}},
-        {"a button clicks", {{{"button", {{"name", "TapArea"}}}}}, {"click@1.00"}},
+        {"a button clicks", {{{"press", {{"button", "TapArea"}}}}}, {"click@1.00"}},
         {"an area with no room for a ball is won at once",
          {{{"area", {{"capacity", 0}}}}},
          {"win@1.00"}},
