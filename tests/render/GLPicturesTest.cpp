@@ -36,6 +36,11 @@ struct Shot {
     const char* options;
 };
 
+// Names the shot in test listings instead of its bytes.
+void PrintTo(const Shot& shot, std::ostream* out) {
+    *out << shot.name;
+}
+
 int run(const std::string& command, std::string& output) {
     std::FILE* p = popen((command + " 2>&1").c_str(), "r");
     if (!p) return -1;
