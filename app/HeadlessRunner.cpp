@@ -43,7 +43,7 @@ void runFrames(engine::Scene& scene, std::optional<ScriptedPlay>& script, const 
     for (long long frame = 0; frame < frameLimit && scene.time().time < timeLimit; ++frame) {
         if (StopSignal()) break;
         if (script) {
-            if (script->done() && game::GameStatus::Of(scene).over()) break;
+            if (script->done() && game::GameStatus::Over(game::GameStatus::StateOf(scene))) break;
             script->BeforeFrame(scene);
             if (!script->failure().empty()) break;
         }

@@ -81,7 +81,7 @@ bool ScriptedPlay::TapMenu(engine::Scene& scene) {
     const float cx = static_cast<float>(input.screenWidth()) * 0.5f;
     const float cy = static_cast<float>(input.screenHeight()) * 0.5f;
     engine::EventSystem* e = events(scene);
-    if (game::GameStatus::Of(scene).state != game::GameState::Menu || !e || !e->ButtonAt({cx, cy}))
+    if (game::GameStatus::StateOf(scene) != game::GameState::Menu || !e || !e->ButtonAt({cx, cy}))
         return false;
     input.PointerDown(cx, cy);
     input.PointerUp(cx, cy);
@@ -110,7 +110,7 @@ bool ScriptedPlay::Press(engine::Scene& scene, const std::string& name) {
 bool ScriptedPlay::Back(engine::Scene& scene) {
     const game::GUISystem* panels = game::GUISystem::instance.get();
     const game::GUIEventSystemLock* lock = game::GUIEventSystemLock::instance.get();
-    const game::GameState state = game::GameStatus::Of(scene).state;
+    const game::GameState state = game::GameStatus::StateOf(scene);
     if ((panels && !panels->Settled()) || (lock && lock->locked) ||
         state == game::GameState::PreGameplay)
         return false;
@@ -133,7 +133,7 @@ void ScriptedPlay::BeforeFrame(engine::Scene& scene) {
     if (!failure_.empty()) return;
     if (!started_) {
         // Decided once the menu has opened (the first frame opens it).
-        if (game::GameStatus::Of(scene).state != game::GameState::Menu) return;
+        if (game::GameStatus::StateOf(scene) != game::GameState::Menu) return;
         if (!BeginsOnTheMenu(scene)) {
             started_ = TapMenu(scene);
             return;

@@ -2,16 +2,51 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.h"
 
 namespace bench {
 
+/// A bare program's contact bookkeeping, as one that reports contacts keeps it: this step's
+/// touching pairs, in order, against the last step's; how many began and ended.
+struct BareContacts {
+    std::vector<std::pair<const void*, const void*>> prev, curr;
+    long long began = 0, ended = 0;
+
+    void Step(btCollisionDispatcher& dispatcher) {
+        curr.clear();
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            const void *a = m->getBody0(), *b = m->getBody1();
+            curr.emplace_back(std::min(a, b), std::max(a, b));
+        }
+        std::sort(curr.begin(), curr.end());
+        size_t i = 0, j = 0;
+        while (i < prev.size() || j < curr.size()) {
+            if (j == curr.size() || (i < prev.size() && prev[i] < curr[j])) {
+                ++ended;
+                ++i;
+            } else if (i == prev.size() || curr[j] < prev[i]) {
+                ++began;
+                ++j;
+            } else {
+                ++i;
+                ++j;
+            }
+        }
+        prev.swap(curr);
+    }
+};
+
 /// The reference of the physics benchmarks: a bare Bullet world built the way Bullet's own demos
-/// build one, solving with the engine's number of iterations so that both do the same work.
+/// build one, solving with the engine's number of iterations so that both do the same work, and
+/// keeping its contacts as a program that reports them must.
 struct BareWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -21,6 +56,7 @@ struct BareWorld {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<btRigidBody*> balls;
+    BareContacts contacts;
 
     BareWorld() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -28,6 +64,12 @@ struct BareWorld {
     }
     ~BareWorld() {
         for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+
+    /// One fixed step and its contacts.
+    void Step(btScalar dt) {
+        world.stepSimulation(dt, 0, dt);
+        contacts.Step(dispatcher);
     }
 
     /// A static solid; the world keeps the shape.

@@ -2,10 +2,14 @@
 // themselves on contact (the game's own CloneBalls and CloneOnCollision), played through the whole
 // game from the closing swipe to the win screen. The reference is a bare Bullet world built the
 // way Bullet's own demos build one, with the same solid bodies, the balls entering at the same
-// steps where the game made them and coming to rest at the same steps, and the same fixed steps.
+// steps where the game made them and coming to rest at the same steps, the same fixed steps, and
+// its own contact bookkeeping (bench::BareWorld).
+// Beside it, the heaviest level the rules allow (a 40 x 40 map closed into one ring, which holds
+// the game's cap of balls): its busiest frame against the budget of a 60 Hz frame.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -19,12 +23,14 @@
 #include "bench/BareBullet.h"
 #include "bench/BenchIterations.h"
 #include "bench/Counted.h"
+#include "bench/FillLevel.h"
 #include "bench/ScratchFolder.h"
 #include "engine/core/Scene.h"
 #include "engine/io/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/content/LevelFile.h"
 #include "game/core/GameManager.h"
 #include "game/core/ObjectNames.h"
 #include "game/core/Tags.h"
@@ -33,25 +39,16 @@
 
 namespace {
 
-// A ring of wall laid in advance, 20 by 10 between the centres of its pieces (a capacity of
-// 2 x 20 x 10 = 400 balls), open for three cells along the top: one swipe East closes it.
-constexpr const char* kLevel =
-    "title Fill\n"
-    "bricks 10\n"
-    "map\n"
-    "~~~~~~~~~~~~~~~~~~~~~~~\n"
-    "~WWWWWS...WWWWWWWWWWWW~\n"
-    "~W...................W~\n"
-    "~W...................W~\n"
-    "~W...................W~\n"
-    "~W...................W~\n"
-    "~W...................W~\n"
-    "~W...................W~\n"
-    "~W...................W~\n"
-    "~W...................W~\n"
-    "~W...................W~\n"
-    "~WWWWWWWWWWWWWWWWWWWWW~\n"
-    "~~~~~~~~~~~~~~~~~~~~~~~\n";
+constexpr const char* kLevel = bench::kFillLevel;
+
+// The heaviest legal level: pre-laid wall all round a 40 x 40 map, open for three cells along the
+// top, closed by one swipe East.
+std::string ringLevel() {
+    const int side = game::LevelFile::kMaxSide;
+    std::string map = "title Ring\nbricks 10\nmap\nWWWWS..." + std::string(side - 8, 'W') + "\n";
+    for (int row = 1; row < side - 1; ++row) map += "W" + std::string(side - 2, '.') + "W\n";
+    return map + std::string(side, 'W') + "\n";
+}
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kStep = 0.02f;
@@ -159,13 +156,17 @@ bool won() {
     return game::GameManager::instance()->GameState() == game::GameState::GameOverWin;
 }
 
-// The timed frames, from the wall's switch-over to the win screen. scripts/bench counts their
-// instructions under callgrind by the function's name.
-BENCH_COUNTED double fillFrames(engine::Scene& scene, app::ScriptedPlay& play) {
+// The timed frames, from the wall's switch-over to the win screen, each timed on its own too
+// (`busiest`: the longest). scripts/bench counts their instructions under callgrind by the
+// function's name.
+BENCH_COUNTED double fillFrames(engine::Scene& scene, app::ScriptedPlay& play, double& busiest) {
+    busiest = 0;
     const auto start = Clock::now();
     for (int f = 0; f < 60 * 60 && !won(); ++f) {
+        const auto before = Clock::now();
         play.BeforeFrame(scene);
         scene.Frame(kFrame);
+        busiest = std::max(busiest, seconds(before, Clock::now()));
     }
     return seconds(start, Clock::now());
 }
@@ -182,8 +183,14 @@ BENCH_COUNTED double recordFill(engine::Scene& scene, app::ScriptedPlay& play) {
 
 // The game's run: set-up and the closing swipe untimed, then timed from the wall's switch-over
 // to the win screen. With `rec`, also records what the bare world needs.
+// `busiest`, when asked: the longest frame of play (from the menu's tap to the win screen), and
+// the longest before it, while the menu shows and the level is built behind it.
+struct Busiest {
+    double play = 0, start = 0;
+};
+
 double engineRun(const std::string& levelPath, const std::string& dataDir, Recording* rec,
-                 int& steps, int& balls, float& meanHeight) {
+                 int& steps, int& balls, float& meanHeight, Busiest* busiest = nullptr) {
     app::Options options;
     options.headless = true;
     options.autoplay = true;
@@ -206,9 +213,17 @@ double engineRun(const std::string& levelPath, const std::string& dataDir, Recor
                 wall = w->GetComponent<game::ChangeWallTrigger>();
         return wall && wall->allBricksChanged;
     };
+    // The frames up to the switch-over count for the busiest frame too (the closing swipe, the
+    // switch-over itself), though not for the fill's time.
+    Busiest longest;
     for (int f = 0; f < 60 * 60 && !filling(); ++f) {
+        const bool playing =
+            game::GameManager::instance()->GameState() == game::GameState::Gameplay;
+        const auto t0 = Clock::now();
         play.BeforeFrame(scene);
         scene.Frame(kFrame);
+        double& slot = playing ? longest.play : longest.start;
+        slot = std::max(slot, seconds(t0, Clock::now()));
     }
     engine::GameObject* spot = scene.FindWithTag(game::Tags::CLONE_SPOT);
     if (rec) {
@@ -218,7 +233,10 @@ double engineRun(const std::string& levelPath, const std::string& dataDir, Recor
         watcher->spawner = spot ? &spot->transform() : nullptr;
     }
     scene.afterFixedStep = [&] { ++steps; };
-    const double elapsed = rec ? recordFill(scene, play) : fillFrames(scene, play);
+    double longestFill = 0;
+    const double elapsed = rec ? recordFill(scene, play) : fillFrames(scene, play, longestFill);
+    longest.play = std::max(longest.play, longestFill);
+    if (busiest) *busiest = longest;
     scene.afterFixedStep = nullptr;
     auto* spawner = spot ? spot->GetComponent<game::CloneBalls>() : nullptr;
     balls = spawner ? spawner->howManyBallsSpawned : 0;
@@ -266,7 +284,7 @@ BENCH_COUNTED double bareSteps(bench::BareWorld& bare, const Recording& rec) {
             b->setAngularFactor(0);
             b->setAngularVelocity(btVector3(0, 0, 0));
         }
-        bare.world.stepSimulation(kStep, 0, kStep);
+        bare.Step(kStep);
     }
     return seconds(start, Clock::now());
 }
@@ -321,7 +339,49 @@ void BM_CloneFill400(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(true);
 }
 
+// The heaviest legal level through the whole game: its busiest frame of play, from the menu's
+// tap to the win screen (the median over the runs of each run's longest frame), against half the
+// 16.7 ms of a 60 Hz frame, leaving room for a phone's slower core; and apart, the longest frame
+// while the level is built behind the menu.
+void BM_HeaviestLevelFrame(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    bench::ScratchFolder folder("ring");
+    const std::string levelPath = folder.path() + "/ring.txt";
+    std::ofstream(levelPath) << ringLevel();
+    std::vector<double> play, start;
+    int steps = 0, balls = 0;
+    float height = 0;
+    double total = 0;
+    for (auto _ : state) {
+        Busiest longest;
+        const double e =
+            engineRun(levelPath, folder.path(), nullptr, steps, balls, height, &longest);
+        play.push_back(longest.play);
+        start.push_back(longest.start);
+        total += e;
+        state.SetIterationTime(e);
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    constexpr double kBudgetMs = 1000.0 / 60.0;
+    const double busiest = median(play);
+    state.counters["busiest_ms"] = 1000 * busiest;
+    state.counters["budget_share"] = 1000 * busiest / kBudgetMs;
+    state.counters["start_ms"] = 1000 * median(start);
+    state.counters["mean_ms_per_step"] = 1000 * total / (double(state.iterations()) * steps);
+    state.counters["steps"] = steps;
+    state.counters["balls"] = balls;
+    engine::Log::SetConsoleEnabled(true);
+}
+
 }  // namespace
+
+BENCHMARK(BM_HeaviestLevelFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(bench::BenchIterations(5));
 
 BENCHMARK(BM_CloneFill400)
     ->UseManualTime()

@@ -1,5 +1,6 @@
 // 400 balls settling in a closed box: through the engine (scene, components, frames at 60 fps)
-// against the same bodies and the same fixed steps in a bare Bullet world.
+// against the same bodies and the same fixed steps in a bare Bullet world that keeps its own
+// contacts (bench::BareWorld).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -90,7 +91,7 @@ double bareRun(int steps, float& meanHeight) {
     for (int i = 0; i < kBalls; ++i)
         bare.AddBall(ball, 1, ballStart(i), 0.05f, kStep);  // the engine's default angular drag
     const auto start = Clock::now();
-    for (int s = 0; s < steps; ++s) bare.world.stepSimulation(kStep, 0, kStep);
+    for (int s = 0; s < steps; ++s) bare.Step(kStep);
     const auto end = Clock::now();
     meanHeight = bare.MeanBallHeight();
     return seconds(start, end);

@@ -1,10 +1,11 @@
 // The level solver over every shipped level: positions explored per second, and the time for the
 // whole set against the 16.7 ms of one frame at 60 Hz. Argument 1 explores every reachable
 // position (as brickloop-solve does, for the dead-end figures); 0 stops at the layer of the first
-// win (as autoplay does).
+// win (as autoplay does). And the memory a position takes on the largest map the rules allow.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,59 @@ void BM_SolveLevelSet(benchmark::State& state) {
     state.counters["frame_share"] = setMs / kFrameMs;
 }
 
+// A 40 x 40 map with obstacles scattered over it and bricks to spare: more positions than the
+// search is let hold.
+game::LevelFile largeMap() {
+    std::string map = "title Large\nbricks 99\nmap\n";
+    for (int row = 0; row < 40; ++row) {
+        std::string line(40, '.');
+        for (int col = 0; col < 40; ++col)
+            if (row == 0 || row == 39 || col == 0 || col == 39 || (row * 7 + col * 13) % 9 == 0)
+                line[size_t(col)] = '#';
+        if (row == 20) line[20] = 'S';
+        map += line + "\n";
+    }
+    return game::LevelFile::Parse(map, "large.txt");
+}
+
+// Resident memory in kB: the peak since the last reset, and now.
+long statusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == field) {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+// The solver's memory a position on the 40 x 40 map: the peak resident memory while it holds
+// 400,000 positions, over that number, against what BytesPerState says it may take at most.
+void BM_SolverMemoryLargeMap(benchmark::State& state) {
+    const game::LevelFile level = largeMap();
+    solver::SolveLimits limits;
+    limits.maxStates = 400'000;
+    double perState = 0;
+    size_t states = 0;
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from now
+        const long before = statusKb("VmRSS:");
+        const solver::SolveResult r = solver::Solve(level, limits);
+        const long peak = statusKb("VmHWM:");
+        states = r.states;
+        perState = 1024.0 * double(peak - before) / double(r.states);
+        benchmark::DoNotOptimize(r.swipes.data());
+    }
+    state.counters["states"] = double(states);
+    state.counters["bytes_per_state"] = perState;
+    state.counters["bound_bytes_per_state"] = double(solver::BytesPerState(solver::Board(level)));
+}
+
 }  // namespace
 
+BENCHMARK(BM_SolverMemoryLargeMap)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolveLevelSet)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -117,7 +117,7 @@ void Renderer::setLightUniforms(ShaderProgram& p) {
 }
 
 void Renderer::Observe(const engine::Scene& scene, float deltaSeconds) {
-    gatherer_.Gather(scene, deltaSeconds, list_);
+    gatherer_.Observe(scene, deltaSeconds);
 }
 
 void Renderer::Draw(const engine::Scene& scene, int width, int height, float deltaSeconds,

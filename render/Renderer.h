@@ -49,7 +49,8 @@ public:
               GLuint framebuffer = 0);
 
     /// Follows the scene for a frame that is not drawn (a screenshot run draws only its last
-    /// frame), so that what the renderer remembers between frames stays current.
+    /// frame), so that what the renderer remembers between frames stays current; it makes no
+    /// draw list.
     void Observe(const engine::Scene& scene, float deltaSeconds);
 
     const FrameStats& stats() const { return stats_; }

@@ -213,18 +213,39 @@ void SceneGatherer::addMesh(const GameObject& go, const engine::MeshRenderer& mr
         addInstance(mr, m, out);
 }
 
-void SceneGatherer::addFigure(const GameObject& go, const engine::MeshRenderer& mr,
-                              float deltaSeconds, DrawList& out) {
-    ++out.stickFigures;
-    const engine::Animator* animator = go.GetComponentInParent<engine::Animator>();
+void SceneGatherer::Observe(const engine::Scene& scene, float deltaSeconds) {
+    auto visitObject = [&](const GameObject& go) {
+        for (const engine::MeshRenderer* mr : go.GetComponents<engine::MeshRenderer>())
+            if (mr->enabled() && mr->mesh == MeshKind::StickFigure) {
+                const engine::Animator* animator = nullptr;
+                Mat4 placed;
+                turnFigure(go, *mr, deltaSeconds, animator, placed);
+            }
+        return true;
+    };
+    for (const GameObject* root : scene.roots()) root->visit(false, visitObject);
+    headings_.EndFrame();
+}
+
+float SceneGatherer::turnFigure(const GameObject& go, const engine::MeshRenderer& mr,
+                                float deltaSeconds, const engine::Animator*& animator,
+                                Mat4& placed) {
+    animator = go.GetComponentInParent<engine::Animator>();
     if (!animator) animator = go.GetComponentInChildren<engine::Animator>();
     const bool riding = !animator || animator->currentState() == StickFigureStates::kSkateboarding;
     // The figure stands where its renderer's offset puts it inside the object, and turns there
     // about its own feet.
     const engine::Transform& t = go.transform();
-    const Mat4 placed = Mat4::TRS(t.position(), t.rotation(), t.lossyScale());
-    const float heading =
-        headings_.Heading(go, placed.TransformPoint(mr.offset), riding, deltaSeconds);
+    placed = Mat4::TRS(t.position(), t.rotation(), t.lossyScale());
+    return headings_.Heading(go, placed.TransformPoint(mr.offset), riding, deltaSeconds);
+}
+
+void SceneGatherer::addFigure(const GameObject& go, const engine::MeshRenderer& mr,
+                              float deltaSeconds, DrawList& out) {
+    ++out.stickFigures;
+    const engine::Animator* animator = nullptr;
+    Mat4 placed;
+    const float heading = turnFigure(go, mr, deltaSeconds, animator, placed);
     const engine::Quaternion turn = engine::Quaternion::AngleAxis(heading * 57.2957795f, {0, 1, 0});
     const Mat4 m = placed * Mat4::TRS(mr.offset, turn, mr.scale);
     StickFigureRig::Append(poseOf(animator), m, colorOf(mr), mr.castShadows, out);

@@ -2,8 +2,10 @@
 
 #include "render/DrawList.h"
 #include "render/FigureHeadings.h"
+#include "render/Mat4.h"
 
 namespace engine {
+class Animator;
 class GameObject;
 class MeshRenderer;
 class ParticleSystem;
@@ -19,6 +21,9 @@ class SceneGatherer {
 public:
     /// `deltaSeconds`: real time since the last gather, for the figures' turning.
     void Gather(const engine::Scene& scene, float deltaSeconds, DrawList& out);
+    /// A frame that is not drawn: only what is remembered from frame to frame (the figures'
+    /// headings) follows the scene; no draw list is made.
+    void Observe(const engine::Scene& scene, float deltaSeconds);
 
     static constexpr float kRestHeading = FigureHeadings::kRestHeading;
 
@@ -27,6 +32,10 @@ private:
                  DrawList& out);
     void addFigure(const engine::GameObject& go, const engine::MeshRenderer& mr, float deltaSeconds,
                    DrawList& out);
+    /// The figure's heading this frame, the animator that poses it (or nullptr) and where its
+    /// object places it, before the turn.
+    float turnFigure(const engine::GameObject& go, const engine::MeshRenderer& mr,
+                     float deltaSeconds, const engine::Animator*& animator, Mat4& placed);
 
     FigureHeadings headings_;
 };

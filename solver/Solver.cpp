@@ -220,6 +220,15 @@ private:
 
 }  // namespace
 
+std::size_t BytesPerState(const Board& board) {
+    const std::size_t position = board.prelaid().words().size() * sizeof(std::uint64_t) +
+                                 sizeof(int) + sizeof(std::int32_t) + sizeof(Swipe) +
+                                 sizeof(std::uint64_t);  // and its count of paths
+    // A vector doubling holds its old and its new array at once: up to three times the size.
+    // The index keeps at most four slots a position, eight while it doubles.
+    return 3 * position + 6 * sizeof(std::uint32_t);
+}
+
 SolveResult Solve(const game::LevelFile& level, const SolveLimits& limits) {
     return Solve(Board(level), limits);
 }

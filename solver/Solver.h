@@ -13,7 +13,7 @@ namespace solver {
 
 struct SolveLimits {
     /// Distinct positions (character cell and wall) the search may hold before it gives up.
-    /// Every shipped level needs far fewer; about 60 bytes each on a 14 x 21 map.
+    /// Every shipped level needs far fewer; BytesPerState tells what each may take.
     std::size_t maxStates = 2'000'000;
     /// Go on past the shortest solutions to visit every reachable position, which the dead-end
     /// figures need. Off, the search ends with the layer that holds the first win.
@@ -70,6 +70,11 @@ struct Position {
         return {board.start(), board.prelaid(), board.bricks()};
     }
 };
+
+/// The most memory the search holds per position on this board, in bytes: the position (its
+/// wall's bit words, cell, parent and swipe), its count of shortest paths and its share of the
+/// index, while the arrays that keep them double as they grow (old and new side by side).
+std::size_t BytesPerState(const Board& board);
 
 /// Breadth-first search over swipes for the shortest winning sequence. Undo swipes are modelled
 /// as the game plays them but never searched: an undo restores the position before the last

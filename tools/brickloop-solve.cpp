@@ -1,9 +1,13 @@
 // brickloop-solve: the shortest winning swipes of level files, one JSON line (or table row) each;
 // and the links that carry levels to the web page.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +24,8 @@ constexpr const char* kUsage =
     "Solves each level file by breadth-first search and prints one JSON line per level.\n"
     "  --levels FILE      also solve every level listed by a Levels.json, in its order\n"
     "  --table            print a Markdown table instead of JSON lines\n"
-    "  --max-states N     give up on a level after N positions (default 2000000)\n"
+    "  --max-states N     give up on a level after N positions (default 2000000); refused for\n"
+    "                     a level where N positions would not fit in the machine's memory\n"
     "  --time             add the search time in milliseconds (\"ms\")\n"
     "  --link             print each level's link instead: #level=1.<letters>, to put after\n"
     "                     the address of the game's page (it plays the level outside the\n"
@@ -29,8 +34,26 @@ constexpr const char* kUsage =
     "  --from-link LINK   print the level file that a link (or its #level=... part) carries\n"
     "  --help             this text\n"
     "Exit status: 0 when every level is solvable (every link made or read), 1 when one is\n"
-    "unsolvable, unreadable or hit the state limit (a link that cannot be made or read),\n"
-    "2 on a usage error.\n";
+    "unsolvable, unreadable, hit the state limit or was refused its limit (a link that cannot be\n"
+    "made or read), 2 on a usage error.\n";
+
+// Why the search may not hold `states` positions of this board: they could take more memory
+// than the machine has (a search that runs the machine out of memory is killed, or stalls it),
+// or nothing when they fit.
+std::string tooManyStates(std::size_t states, const solver::Board& board) {
+    const double pages = double(sysconf(_SC_PHYS_PAGES)), page = double(sysconf(_SC_PAGE_SIZE));
+    if (pages <= 0 || page <= 0) return {};
+    const double machine = pages * page;
+    const double need = double(states) * double(solver::BytesPerState(board));
+    if (need <= machine) return {};
+    constexpr double kMB = 1024.0 * 1024.0;
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(0) << "--max-states " << states << " could take "
+        << need / kMB << " MB on this " << board.width() << " x " << board.height() << " map ("
+        << solver::BytesPerState(board) << " bytes a position), more than the " << machine / kMB
+        << " MB of this machine; give a smaller --max-states";
+    return out.str();
+}
 
 int usageError(const std::string& what) {
     std::cerr << "brickloop-solve: " << what << "\n" << kUsage;
@@ -129,8 +152,20 @@ int main(int argc, char** argv) {
                 std::cout << solver::SolveErrorLine(file, e.what()) << "\n";
             continue;
         }
+        const solver::Board board(level);
+        const std::string tooBig = tooManyStates(limits.maxStates, board);
+        if (!tooBig.empty()) {
+            allSolvable = false;
+            std::cerr << "brickloop-solve: " << file << ": " << tooBig << "\n";
+            if (table)
+                std::cout << "| " << n + 1 << " | " << file << " | refused: " << tooBig
+                          << " | | | | | | | | |\n";
+            else
+                std::cout << solver::SolveErrorLine(file, tooBig) << "\n";
+            continue;
+        }
         const auto begin = std::chrono::steady_clock::now();
-        const solver::SolveResult result = solver::Solve(level, limits);
+        const solver::SolveResult result = solver::Solve(board, limits);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
                 .count();

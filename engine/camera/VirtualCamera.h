@@ -23,6 +23,9 @@ enum class CameraStage { Body = 0, Aim = 1, Noise = 2, Finalize = 3 };
 /// A hook on the rig's object, called after each stage of the computation.
 class CameraExtension : public Component {
 public:
+    static constexpr ComponentType kType{&Component::kType};
+    using TypeOwner = CameraExtension;
+
     virtual void PostPipelineStageCallback(VirtualCamera& vcam, CameraStage stage,
                                            CameraState& state, float deltaTime) = 0;
 };

@@ -47,14 +47,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (c->is<T>() && !c->destroying_) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (c->is<T>() && !c->destroying_) out.push_back(static_cast<T*>(c.get()));
         return out;
     }
     /// The same into `out` (emptied first), so that per-frame code can keep one list.
@@ -62,7 +62,7 @@ public:
     void GetComponents(std::vector<T*>& out) const {
         out.clear();
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (c->is<T>() && !c->destroying_) out.push_back(static_cast<T*>(c.get()));
     }
     /// This object and its descendants in hierarchy order (inactive ones only when asked).
     template <class T>

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -17,7 +18,15 @@ Vector3 divide(const Vector3& v, const Vector3& s) {
 void Transform::invalidate() {
     dirty_ = true;
     ++version_;
+    if (physicsUsers_ > 0 && !physicsListed_) listMove();
     for (Transform* c : children_) c->invalidate();
+}
+
+void Transform::listMove() {
+    Scene* scene = gameObject_->scene();
+    if (!scene || !scene->hasPhysics()) return;
+    physicsListed_ = true;
+    scene->physics().transformMoved(*this);
 }
 
 void Transform::updateWorld() const {

@@ -58,7 +58,9 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class PhysicsWorld;
     void invalidate();
+    void listMove();
     void updateWorld() const;
     void detach();
 
@@ -74,6 +76,10 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::one();
     unsigned version_ = 1;
+    // Bodies and colliders of the scene's physics world on this object: while there are any, a
+    // move is told to the world, once until its next step has looked.
+    int physicsUsers_ = 0;
+    bool physicsListed_ = false;
 };
 
 }  // namespace engine

@@ -13,6 +13,9 @@ class PhysicsWorld;
 /// enabled. Everything may change at run time.
 class Collider : public Component {
 public:
+    static constexpr ComponentType kType{&Component::kType};
+    using TypeOwner = Collider;
+
     Collider() = default;
     Collider(const Collider& o) : Component(o), center_(o.center_), isTrigger_(o.isTrigger_) {}
     ~Collider() override;

@@ -19,8 +19,8 @@ constexpr btScalar kBoxMargin = btScalar(0.04);
 }  // namespace
 
 Dims::Kind kindOf(const Collider& c) {
-    if (dynamic_cast<const SphereCollider*>(&c)) return Dims::Sphere;
-    if (dynamic_cast<const CapsuleCollider*>(&c)) return Dims::Capsule;
+    if (c.is<SphereCollider>()) return Dims::Sphere;
+    if (c.is<CapsuleCollider>()) return Dims::Capsule;
     return Dims::Box;
 }
 

@@ -40,8 +40,12 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
         return;
     }
     impl_->gravity = g;
-    for (auto& b : impl_->bodies)
-        if (b.body && !b.kinematic) b.body->activate(true);
+    for (size_t i = 0; i < impl_->bodies.size(); ++i) {
+        Impl::BodySlot& b = impl_->bodies[i];
+        if (!b.body || b.kinematic) continue;
+        impl_->wake(int(i));
+        b.body->activate(true);
+    }
 }
 
 int& PhysicsWorld::handle(Collider& c) {
@@ -62,6 +66,19 @@ int PhysicsWorld::handleOf(const Rigidbody& rb) {
 Vector3& PhysicsWorld::waitingVelocity(Rigidbody& rb, bool angular) {
     return angular ? rb.angularVelocity_ : rb.velocity_;
 }
+int& PhysicsWorld::physicsUsers(Transform& t) {
+    return t.physicsUsers_;
+}
+bool& PhysicsWorld::physicsListed(Transform& t) {
+    return t.physicsListed_;
+}
+bool PhysicsWorld::wantsTriggerStay(const Component& c) {
+    return (c.wants_ & Component::kTriggerStay) != 0;
+}
+
+void PhysicsWorld::transformMoved(Transform& t) {
+    impl_->transformMoved(t);
+}
 
 // --------------------------------------------------------------------------- colliders
 
@@ -73,10 +90,11 @@ void PhysicsWorld::addCollider(Collider& c) {
     s = Impl::ColliderSlot{};
     s.collider = &c;
     s.transform = c.transform();
-    s.box = dynamic_cast<const BoxCollider*>(&c);
+    s.box = c.as<BoxCollider>();
     s.kind = kindOf(c);
     s.serial = w.nextSerial++;
     c.handle_ = i;
+    ++physicsUsers(*c.transform());
     s.parent = c.transform()->parent();
     const int body = w.findBody(c);
     if (body >= 0) w.attachTo(i, body);
@@ -88,6 +106,9 @@ void PhysicsWorld::removeCollider(Collider& c) {
     if (i < 0) return;
     Impl& w = *impl_;
     c.handle_ = -1;
+    --physicsUsers(*c.transform());
+    // Its listed move, if any, may have been the only one of this transform.
+    physicsListed(*c.transform()) = false;
     Impl::ColliderSlot& s = w.colliders[size_t(i)];
     w.dropObject(s);
     if (s.body >= 0) {
@@ -97,7 +118,6 @@ void PhysicsWorld::removeCollider(Collider& c) {
     }
     s = Impl::ColliderSlot{};
     w.freeColliders.push_back(i);
-    w.followersDirty = true;
 }
 
 void PhysicsWorld::colliderChanged(Collider& c) {
@@ -132,6 +152,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     b.transform = rb.transform();
     b.serial = w.nextSerial++;
     rb.handle_ = i;
+    ++physicsUsers(*rb.transform());
     w.markBody(i);
     // Colliders below it that have no nearer body now belong to it.
     for (Collider* c : rb.gameObject()->GetComponentsInChildren<Collider>(false))
@@ -145,7 +166,10 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     if (i < 0) return;
     Impl& w = *impl_;
     rb.handle_ = -1;
+    --physicsUsers(*rb.transform());
+    physicsListed(*rb.transform()) = false;
     w.releaseJointsOf(i);
+    w.leaveMoving(i);
     Impl::BodySlot& b = w.bodies[size_t(i)];
     if (b.body && b.body->isInWorld()) {
         w.wakeAround(*b.body);
@@ -160,8 +184,6 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     }
     w.bodies[size_t(i)] = Impl::BodySlot{};
     w.freeBodies.push_back(i);
-    w.followersDirty = true;
-    w.pullOrderDirty = true;
     rb.velocity_ = rb.angularVelocity_ = Vector3::zero();
 }
 
@@ -184,7 +206,13 @@ void PhysicsWorld::bodyChanged(Rigidbody& rb, bool kinematicSwitched) {
 void PhysicsWorld::bodyConstraintsChanged(Rigidbody& rb) {
     if (rb.handle_ < 0) return;
     Impl::BodySlot& b = impl_->bodies[size_t(rb.handle_)];
-    if (b.body) impl_->applyConstraints(b);
+    if (!b.body) return;
+    impl_->wake(rb.handle_);
+    impl_->applyConstraints(b);
+}
+
+void PhysicsWorld::bodySettingsChanged(Rigidbody& rb) {
+    if (rb.handle_ >= 0 && impl_->bodies[size_t(rb.handle_)].body) impl_->wake(rb.handle_);
 }
 
 Vector3 PhysicsWorld::bodyVelocity(const Rigidbody& rb, bool angular) const {
@@ -199,6 +227,7 @@ void PhysicsWorld::setBodyVelocity(Rigidbody& rb, const Vector3& v, bool angular
         (angular ? rb.angularVelocity_ : rb.velocity_) = v;
         return;
     }
+    if (!b.kinematic) impl_->wake(rb.handle_);
     if (angular)
         b.body->setAngularVelocity(bt(v) * b.body->getAngularFactor());
     else
@@ -208,6 +237,7 @@ void PhysicsWorld::setBodyVelocity(Rigidbody& rb, const Vector3& v, bool angular
 
 void PhysicsWorld::addBodyForce(Rigidbody& rb, const Vector3& f, ForceMode mode, bool torque) {
     Impl::BodySlot& b = impl_->bodies[size_t(rb.handle_)];
+    if (b.body) impl_->wake(rb.handle_);
     const btVector3 v = bt(f);
     if (!torque) {
         switch (mode) {

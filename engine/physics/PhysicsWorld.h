@@ -11,6 +11,8 @@ class Scene;
 class Collider;
 class Rigidbody;
 class HingeJoint;
+class Transform;
+class Component;
 enum class ForceMode;
 
 /// The Bullet world behind a scene. Colliders, bodies and joints register themselves while
@@ -25,6 +27,11 @@ enum class ForceMode;
 ///   Trigger contacts (OnTriggerEnter/Stay/Exit) come from pairs with at least one trigger and at
 ///   least one rigid body, kinematic ones included, and only while the volumes truly overlap:
 ///   faces that merely touch are no contact.
+/// - A simulated body that its drag stops at every step (drag times the step at least 1) and that
+///   has kept still for a few steps rests: it leaves the solver as a fixed body, and reads as
+///   sleeping, until something that moves by itself touches it (a simulated body its drag lets
+///   go, faster than Bullet's sleeping threshold; a kinematic body being moved), it is moved,
+///   pushed or changed, or a solid near it goes or moves. A settled pile costs next to nothing.
 /// - Callbacks go out after the step in the order of the colliders' registration, trigger pairs
 ///   first, to the enabled components of both objects and of the objects owning the bodies. A
 ///   collider that left the world in the meantime gets no more callbacks (and no exit).
@@ -60,6 +67,10 @@ private:
     friend class Collider;
     friend class Rigidbody;
     friend class HingeJoint;
+    friend class Transform;
+
+    /// Told by a transform that carries this world's bodies or colliders that it moved.
+    void transformMoved(Transform& t);
 
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
@@ -71,6 +82,8 @@ private:
     /// Kinematic switch or mass: the body is rebuilt at the next step.
     void bodyChanged(Rigidbody& rb, bool kinematicSwitched);
     void bodyConstraintsChanged(Rigidbody& rb);
+    /// Drag or gravity: a resting body takes part again.
+    void bodySettingsChanged(Rigidbody& rb);
     Vector3 bodyVelocity(const Rigidbody& rb, bool angular) const;
     void setBodyVelocity(Rigidbody& rb, const Vector3& v, bool angular);
     void addBodyForce(Rigidbody& rb, const Vector3& f, ForceMode mode, bool torque);
@@ -86,6 +99,11 @@ private:
     static int handleOf(const Collider& c);
     static int handleOf(const Rigidbody& rb);
     static Vector3& waitingVelocity(Rigidbody& rb, bool angular);
+    // A transform's count of this world's bodies and colliders, and whether its move is listed.
+    static int& physicsUsers(Transform& t);
+    static bool& physicsListed(Transform& t);
+    /// False once the component has shown it does nothing with a stay (see Component).
+    static bool wantsTriggerStay(const Component& c);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

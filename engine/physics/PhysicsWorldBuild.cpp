@@ -32,7 +32,7 @@ void PhysicsWorld::Impl::rebuildBody(int i) {
     b.depth = 0;
     for (const Transform* p = t.parent(); p; p = p->parent())
         if (registeredBody(*p->gameObject()) >= 0) ++b.depth;
-    pullOrderDirty = true;
+    if (!b.kinematic) enterMoving(i);
 }
 
 // A new Bullet body, taking over the velocities set before it entered, or the old one out of the
@@ -40,6 +40,11 @@ void PhysicsWorld::Impl::rebuildBody(int i) {
 void PhysicsWorld::Impl::detachBody(int i) {
     BodySlot& b = bodies[size_t(i)];
     Rigidbody& rb = *b.rb;
+    leaveMoving(i);
+    // A resting body is made again as any other (it is out of Bullet's list of moved bodies,
+    // which removing it from the world does not mind).
+    b.resting = false;
+    b.quiet = 0;
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo ci(1, nullptr, &emptyShape, btVector3(1, 1, 1));
         b.body = std::make_unique<btRigidBody>(ci);
@@ -139,6 +144,7 @@ void PhysicsWorld::Impl::enterBody(int i, btCollisionShape& shape, const btVecto
     } else {
         body.setCollisionFlags(flags);
         body.setMassProps(mass, inertia);
+        b.inertia = inertia;
         body.forceActivationState(ACTIVE_TAG);
         body.setDeactivationTime(0);
     }
@@ -217,7 +223,7 @@ void PhysicsWorld::Impl::rebuildCollider(int i) {
     // sleep, as Bullet's own static bodies do, so that resting bodies cost nothing.
     o.forceActivationState(trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     world.addCollisionObject(&o, category, maskOf(category));
-    followersDirty = true;
+    if (s.body >= 0) listFollower(i);
 }
 
 void PhysicsWorld::Impl::rebuildJoint(int i) {
@@ -289,22 +295,6 @@ void PhysicsWorld::Impl::processDirty() {
         if (joints[size_t(i)].joint && joints[size_t(i)].dirty) rebuildJoint(i);
     }
     dirtyJoints.clear();
-    if (followersDirty) {
-        followersDirty = false;
-        followers.clear();
-        for (size_t i = 0; i < colliders.size(); ++i)
-            if (colliders[i].collider && colliders[i].object && colliders[i].body >= 0)
-                followers.push_back(int(i));
-    }
-    if (pullOrderDirty) {
-        pullOrderDirty = false;
-        pullOrder.clear();
-        for (size_t i = 0; i < bodies.size(); ++i)
-            if (bodies[i].rb && bodies[i].body) pullOrder.push_back(int(i));
-        std::stable_sort(pullOrder.begin(), pullOrder.end(), [&](int x, int y) {
-            return bodies[size_t(x)].depth < bodies[size_t(y)].depth;
-        });
-    }
 }
 
 }  // namespace engine

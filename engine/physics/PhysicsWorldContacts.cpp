@@ -17,6 +17,7 @@ constexpr btScalar kTriggerDepth = btScalar(1e-4);
 
 void PhysicsWorld::Impl::contacts() {
     gather();
+    settleResting();
     events.clear();
     diff(trigPrev, trigCurr, true);
     diff(solidPrev, solidCurr, false);
@@ -120,40 +121,39 @@ const ShapeOverlap::Shape& PhysicsWorld::Impl::cachedShape(int slot) {
 
 // The exact overlap test of a trigger pair, skipped while neither collider has moved or
 // changed since the pair was last tested.
-bool PhysicsWorld::Impl::overlaps(int c0, int c1) {
+bool PhysicsWorld::Impl::overlaps(int c0, int c1, OverlapMemo& m) {
     const ColliderSlot& s0 = colliders[size_t(c0)];
     const ColliderSlot& s1 = colliders[size_t(c1)];
     const unsigned v0 = s0.transform->version(), v1 = s1.transform->version();
-    OverlapMemo& m = overlapMemo[(uint64_t(s0.serial) << 32) | s1.serial];
-    if (m.pass == 0 || m.version0 != v0 || m.version1 != v1 || m.stamp0 != s0.shapeStamp ||
+    if (!m.tested || m.version0 != v0 || m.version1 != v1 || m.stamp0 != s0.shapeStamp ||
         m.stamp1 != s1.shapeStamp) {
+        m.tested = true;
         m.version0 = v0;
         m.version1 = v1;
         m.stamp0 = s0.shapeStamp;
         m.stamp1 = s1.shapeStamp;
         m.overlap = ShapeOverlap::Overlap(cachedShape(c0), cachedShape(c1), kTriggerDepth);
     }
-    m.pass = gatherPass;
     return m.overlap;
 }
 
 void PhysicsWorld::Impl::gather() {
     trigCurr.clear();
     solidCurr.clear();
-    if (++gatherPass == 0) ++gatherPass;  // 0 marks a memo never tested
+    if (++gatherPass == 0) ++gatherPass;  // 0 marks a shape never worked out
     // Trigger pairs: the broadphase's candidates, tested on the shapes where they stand now.
-    for (const auto& [o0, o1] : triggerCandidates) {
+    for (const TriggerCandidate& t : triggerCandidates) {
         int n0 = 0, n1 = 0, s0 = -1, s1 = -1;
-        const int* c0 = collidersOf(o0, n0, s0);
-        const int* c1 = collidersOf(o1, n1, s1);
+        const int* c0 = collidersOf(t.o0, n0, s0);
+        const int* c1 = collidersOf(t.o1, n1, s1);
+        std::vector<OverlapMemo>& memos = t.memo->overlaps;
+        memos.resize(size_t(n0) * size_t(n1));
         for (int i = 0; i < n0; ++i)
             for (int j = 0; j < n1; ++j)
-                if (overlaps(c0[i], c1[j])) addPair(trigCurr, c0[i], c1[j], btVector3(0, 0, 0));
+                if (overlaps(c0[i], c1[j], memos[size_t(i) * size_t(n1) + size_t(j)]))
+                    addPair(trigCurr, c0[i], c1[j], btVector3(0, 0, 0));
     }
     triggerCandidates.clear();
-    // Pairs the broadphase no longer offers are forgotten.
-    for (auto it = overlapMemo.begin(); it != overlapMemo.end();)
-        it = it->second.pass == gatherPass ? std::next(it) : overlapMemo.erase(it);
     // Solid pairs: Bullet's contact points.
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -163,6 +163,8 @@ void PhysicsWorld::Impl::gather() {
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         if (!o0->hasContactResponse() || !o1->hasContactResponse()) continue;
+        touched(*o0, *o1);
+        touched(*o1, *o0);
         const bool several = isCompound(o0) || isCompound(o1);
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
@@ -204,10 +206,12 @@ void PhysicsWorld::Impl::targetsOf(int slot, GameObject* out[2]) const {
 }
 
 template <class Ok, class Call>
-void PhysicsWorld::Impl::callComponents(GameObject* go, const Ok& ok, const Call& call) {
-    // A copy of the list: handlers may add or remove components.
+void PhysicsWorld::Impl::callComponents(GameObject* go, bool stay, const Ok& ok, const Call& call) {
+    // A copy of the list: handlers may add or remove components. Most components do nothing
+    // with a stay, which comes at every step.
     const size_t start = scratch.size();
-    for (const auto& c : go->components()) scratch.push_back(c.get());
+    for (const auto& c : go->components())
+        if (!stay || PhysicsWorld::wantsTriggerStay(*c)) scratch.push_back(c.get());
     const size_t end = scratch.size();
     for (size_t k = start; k < end; ++k) {
         if (!ok()) break;
@@ -233,7 +237,7 @@ void PhysicsWorld::Impl::dispatchTrigger(const Event& e) {
         targetsOf(self, targets);
         for (GameObject* go : targets) {
             if (!go) continue;
-            callComponents(go, ok, [&](Component& c) {
+            callComponents(go, e.kind == EventKind::Stay, ok, [&](Component& c) {
                 Collider& oc = *colliders[size_t(other)].collider;
                 switch (e.kind) {
                     case EventKind::Enter:
@@ -272,7 +276,7 @@ void PhysicsWorld::Impl::dispatchSolid(const Event& e) {
         targetsOf(self, targets);
         for (GameObject* go : targets) {
             if (!go) continue;
-            callComponents(go, ok, [&](Component& c) {
+            callComponents(go, false, ok, [&](Component& c) {
                 if (e.kind == EventKind::Enter)
                     c.OnCollisionEnter(col);
                 else

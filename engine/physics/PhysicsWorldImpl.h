@@ -6,18 +6,18 @@
 //   PhysicsWorldSlots.cpp     the slots, the broadphase filter, attaching colliders to bodies
 //   PhysicsWorldBuild.cpp     building Bullet's bodies, colliders and joints from the components
 //                             (BodyTest, ColliderTest, HingeJointTest)
-//   PhysicsWorldStep.cpp      the step: pushing the scene to Bullet, forces, pulling bodies back
-//                             (BodyTest, PileTest, StandingStillTest)
+//   PhysicsWorldStep.cpp      the step: pushing the scene to Bullet, forces, pulling bodies back,
+//                             resting bodies (BodyTest, PileTest, RestTest, StandingStillTest)
 //   PhysicsWorldContacts.cpp  contact and trigger pairs, and their callbacks (ContactTest,
 //                             TriggerTest)
 //   PhysicsWorldQueries.cpp   ray casts (RaycastTest)
 // with BulletConversions.h, ColliderShape (ColliderTest) and ZeroedAllocator beside them.
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,6 +60,8 @@ struct PhysicsWorld::Impl {
         const Transform* parent = nullptr;     // parent when its body was looked for
         unsigned version = 0;                  // transform version last taken over
         bool dirty = false;                    // rebuilt at the next sync
+        bool listed = false;                   // in movedColliders
+        int follower = -1;                     // its place in followers, or -1
         Vector3 scale;                         // world scale it was built with
         Dims::Kind kind = Dims::Box;
         // Its own Bullet object: static colliders and triggers riding on a body.
@@ -84,6 +86,11 @@ struct PhysicsWorld::Impl {
         btTransform principal = btTransform::getIdentity();
         btTransform principalInv = btTransform::getIdentity();
         bool dirty = false;
+        bool listed = false;     // in movedBodies
+        bool moving = false;     // in moving
+        bool resting = false;    // out of the solver: static in Bullet until woken
+        int quiet = 0;           // steps in a row it has kept still under its drag
+        uint64_t disturbed = 0;  // the last step something that moves touched it
         bool kinematic = false;  // as built
         uint64_t movedStep = 0;  // a kinematic body: the last step it was moved before
         unsigned version = 0;
@@ -96,6 +103,7 @@ struct PhysicsWorld::Impl {
         btVector3 torqueImpulse = btVector3(0, 0, 0), dw = btVector3(0, 0, 0);
         btMatrix3x3 heldBasis = btMatrix3x3::getIdentity();  // a fully frozen rotation, exactly
         btVector3 impactVelocity = btVector3(0, 0, 0);       // going into the contact solver
+        btVector3 inertia = btVector3(0, 0, 0);              // as built, to wake it with
     };
 
     struct JointSlot {
@@ -110,8 +118,30 @@ struct PhysicsWorld::Impl {
     struct OverlapMemo {
         unsigned version0 = 0, version1 = 0;  // the colliders' transform versions
         uint32_t stamp0 = 0, stamp1 = 0;      // and shape stamps
-        uint32_t pass = 0;                    // the last gather that asked
+        bool tested = false;
         bool overlap = false;
+    };
+    // The memos of a trigger pair of Bullet objects, one per pair of colliders they stand for,
+    // kept in Bullet's pair where a solid pair keeps its collision algorithm: no look-up per
+    // pair, and Bullet frees them when the broadphase lets the pair go.
+    struct TriggerMemo final : btCollisionAlgorithm {
+        explicit TriggerMemo(const btCollisionAlgorithmConstructionInfo& ci)
+            : btCollisionAlgorithm(ci) {}
+        // Never called: trigger pairs skip Bullet's narrowphase.
+        void processCollision(const btCollisionObjectWrapper*, const btCollisionObjectWrapper*,
+                              const btDispatcherInfo&, btManifoldResult*) override {}
+        btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*,
+                                       const btDispatcherInfo&, btManifoldResult*) override {
+            return 1;
+        }
+        void getAllContactManifolds(btManifoldArray&) override {}
+        std::vector<OverlapMemo> overlaps;
+    };
+    // Allocated from the dispatcher's pool of collision algorithms, whose blocks fit the largest.
+    static_assert(sizeof(TriggerMemo) <= sizeof(btConvexConvexAlgorithm));
+    struct TriggerCandidate {
+        const btCollisionObject *o0, *o1;
+        TriggerMemo* memo;
     };
 
     struct Pair {
@@ -151,19 +181,41 @@ struct PhysicsWorld::Impl {
             const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
             const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
             if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
-                static_cast<Dispatcher&>(d).w->triggerCandidates.push_back({o0, o1});
+                if (!pair.m_algorithm) {
+                    btCollisionAlgorithmConstructionInfo ci(&d, 0);
+                    pair.m_algorithm =
+                        new (d.allocateCollisionAlgorithm(sizeof(TriggerMemo))) TriggerMemo(ci);
+                }
+                static_cast<Dispatcher&>(d).w->triggerCandidates.push_back(
+                    {o0, o1, static_cast<TriggerMemo*>(pair.m_algorithm)});
                 return;
             }
+            // What Bullet's own callback checks first, without the call: two objects at rest
+            // keep the contacts they had.
+            if (!o0->isActive() && !o1->isActive()) return;
             btCollisionDispatcher::defaultNearCallback(pair, d, info);
         }
     };
 
+    // Bullet's world, which can take a body out of the list of bodies it moves and put it back
+    // without the body leaving the broadphase (leaving it would search every pair).
+    struct World final : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void setMoved(btRigidBody& body, bool moved) {
+            btRigidBody* p = &body;
+            if (moved)
+                m_nonStaticRigidBodies.push_back(p);
+            else
+                m_nonStaticRigidBodies.remove(p);
+        }
+    };
+
     ZeroedAllocator allocator;  // first: the members below allocate through it
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    World world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape emptyShape;
     Filter filter;
     Vector3 gravity{0.0f, -9.81f, 0.0f};
@@ -174,20 +226,21 @@ struct PhysicsWorld::Impl {
     std::vector<int> freeColliders, freeBodies, freeJoints;
     uint32_t nextSerial = 1;
     std::vector<int> dirtyColliders, dirtyBodies, dirtyJoints;
+    // Bodies and colliders whose transforms moved since the last step, told by the transforms.
+    std::vector<int> movedBodies, movedColliders;
     std::vector<int> followers;  // colliders with their own object riding on a body
-    bool followersDirty = false;
-    std::vector<int> pullOrder;  // bodies, parents before children
-    bool pullOrderDirty = false;
+    // The simulated bodies, parents before children (by depth, then slot).
+    std::vector<int> moving;
     std::vector<int> pulled;
-    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> triggerCandidates;
+    std::vector<int> settled;  // bodies that go to rest this step
+    std::vector<TriggerCandidate> triggerCandidates;
     std::vector<Pair> trigPrev, trigCurr, solidPrev, solidCurr;
-    // Keyed by the two serials in the order the pair was tested.
-    std::unordered_map<uint64_t, OverlapMemo> overlapMemo;
     // Each collider's shape, worked out once per gather.
     std::vector<ShapeOverlap::Shape> shapeCache;
     std::vector<uint32_t> shapePass;
     uint32_t gatherPass = 0;
     uint64_t steps = 0;
+    btScalar stepSeconds = 0;         // of the last step
     std::vector<int> awakeKinematic;  // kinematic bodies moved lately; settleKinematic sleeps them
     bool tearingDown = false;
     std::vector<Event> events;
@@ -196,6 +249,11 @@ struct PhysicsWorld::Impl {
     std::vector<btTransform> locals;
     std::vector<btScalar> masses;
     std::vector<double> volumes;
+
+    // Bullet's pools of contact manifolds and collision algorithms, cleared for every world:
+    // room for the most a level of the shipped set uses (1,442 manifolds); beyond, Bullet takes
+    // memory from the heap.
+    static btDefaultCollisionConstructionInfo poolSizes();
 
     Impl();
     ~Impl();
@@ -217,6 +275,13 @@ struct PhysicsWorld::Impl {
     void markCollider(int i);
     void markBody(int i);
     void markJoint(int i);
+    // A transform that carries bodies or colliders moved: they are looked at in the next sync.
+    void transformMoved(const Transform& t);
+    void listFollower(int slot);
+    void unlistFollower(int slot);
+    std::vector<int>::iterator movingPlace(int body);
+    void enterMoving(int body);
+    void leaveMoving(int body);
     // Wakes the bodies near a solid that goes away or moves, so that none sleeps on in the air.
     void wakeAround(const btCollisionObject& o);
     void dropObject(ColliderSlot& s);
@@ -250,6 +315,16 @@ struct PhysicsWorld::Impl {
     void wakeKinematic(int i);
     void settleKinematic();
     void pull();
+    // Resting bodies (PhysicsWorldStep.cpp): a simulated body that its drag stops at every step
+    // and that has kept still for a few steps leaves the solver, as a static body, until
+    // something that moves by itself touches it or the world around it changes.
+    bool stoppedByDrag(const BodySlot& b) const;
+    void settleResting();
+    void rest(int i);
+    void wake(int i);
+    // Contact between a body and `other` (any Bullet object): a body that moves by itself wakes
+    // a resting one and keeps a still one from going to rest.
+    void touched(const btCollisionObject& body, const btCollisionObject& other);
 
     // Contacts and triggers (PhysicsWorldContacts.cpp).
     void contacts();
@@ -263,13 +338,13 @@ struct PhysicsWorld::Impl {
     // The colliders a Bullet object stands for, as built.
     const int* collidersOf(const btCollisionObject* o, int& count, int& single) const;
     const ShapeOverlap::Shape& cachedShape(int slot);
-    bool overlaps(int c0, int c1);
+    bool overlaps(int c0, int c1, OverlapMemo& m);
     void gather();
     void diff(std::vector<Pair>& prev, std::vector<Pair>& curr, bool trigger);
     // The objects told about a collider's contacts: its own, and its body's when that differs.
     void targetsOf(int slot, GameObject* out[2]) const;
     template <class Ok, class Call>
-    void callComponents(GameObject* go, const Ok& ok, const Call& call);
+    void callComponents(GameObject* go, bool stay, const Ok& ok, const Call& call);
     void dispatchTrigger(const Event& e);
     void dispatchSolid(const Event& e);
 

@@ -10,6 +10,13 @@
 
 namespace engine {
 
+btDefaultCollisionConstructionInfo PhysicsWorld::Impl::poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 2048;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 2048;
+    return info;
+}
+
 PhysicsWorld::Impl::Impl() {
     world.setGravity(btVector3(0, 0, 0));  // gravity and drag are applied here, see integrate
     world.setForceUpdateAllAabbs(false);
@@ -27,7 +34,6 @@ void PhysicsWorld::Impl::prepareForTeardown() {
     broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&all, &dispatcher);
     trigPrev.clear();
     solidPrev.clear();
-    overlapMemo.clear();
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -94,28 +100,91 @@ void PhysicsWorld::Impl::markJoint(int i) {
     dirtyJoints.push_back(i);
 }
 
+void PhysicsWorld::Impl::transformMoved(const Transform& t) {
+    for (const auto& c : t.gameObject()->components()) {
+        if (const auto* rb = c->as<Rigidbody>()) {
+            const int i = PhysicsWorld::handleOf(*rb);
+            if (i >= 0 && !bodies[size_t(i)].listed) {
+                bodies[size_t(i)].listed = true;
+                movedBodies.push_back(i);
+            }
+        } else if (const auto* col = c->as<Collider>()) {
+            const int i = PhysicsWorld::handleOf(*col);
+            if (i >= 0 && !colliders[size_t(i)].listed) {
+                colliders[size_t(i)].listed = true;
+                movedColliders.push_back(i);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Impl::listFollower(int slot) {
+    ColliderSlot& s = colliders[size_t(slot)];
+    if (s.follower >= 0) return;
+    s.follower = int(followers.size());
+    followers.push_back(slot);
+}
+
+void PhysicsWorld::Impl::unlistFollower(int slot) {
+    ColliderSlot& s = colliders[size_t(slot)];
+    if (s.follower < 0) return;
+    const int last = followers.back();
+    followers[size_t(s.follower)] = last;
+    colliders[size_t(last)].follower = s.follower;
+    followers.pop_back();
+    s.follower = -1;
+}
+
+// Kept in the order the bodies are pulled in: by depth, then by slot. A body's depth changes
+// only while it is out of the list (it is rebuilt).
+std::vector<int>::iterator PhysicsWorld::Impl::movingPlace(int body) {
+    return std::lower_bound(moving.begin(), moving.end(), body, [&](int x, int y) {
+        const int dx = bodies[size_t(x)].depth, dy = bodies[size_t(y)].depth;
+        return dx != dy ? dx < dy : x < y;
+    });
+}
+
+void PhysicsWorld::Impl::enterMoving(int body) {
+    BodySlot& b = bodies[size_t(body)];
+    if (b.moving) return;
+    b.moving = true;
+    moving.insert(movingPlace(body), body);
+}
+
+void PhysicsWorld::Impl::leaveMoving(int body) {
+    BodySlot& b = bodies[size_t(body)];
+    if (!b.moving) return;
+    b.moving = false;
+    moving.erase(movingPlace(body));
+}
+
 // Wakes the bodies near a solid that goes away or moves, so that none sleeps on in the air.
 void PhysicsWorld::Impl::wakeAround(const btCollisionObject& o) {
     const btBroadphaseProxy* p = o.getBroadphaseHandle();
     if (!p || !o.hasContactResponse() || tearingDown) return;
     struct Waker final : btBroadphaseAabbCallback {
+        Impl* w;
+        const btCollisionObject* self;
         bool process(const btBroadphaseProxy* q) override {
             auto* other = static_cast<btCollisionObject*>(q->m_clientObject);
-            if (other->getUserIndex2() == kBodyObject && !other->isStaticOrKinematicObject())
-                other->activate(true);
+            if (other == self || other->getUserIndex2() != kBodyObject) return true;
+            w->wake(other->getUserIndex());
+            if (!other->isStaticOrKinematicObject()) other->activate(true);
             return true;
         }
     } waker;
+    waker.w = this;
+    waker.self = &o;
     const btVector3 slack(btScalar(0.05), btScalar(0.05), btScalar(0.05));
     broadphase.aabbTest(p->m_aabbMin - slack, p->m_aabbMax + slack, waker);
 }
 
 void PhysicsWorld::Impl::dropObject(ColliderSlot& s) {
+    if (s.follower >= 0) unlistFollower(followers[size_t(s.follower)]);
     if (s.object) {
         wakeAround(*s.object);
         world.removeCollisionObject(s.object.get());
         s.object.reset();
-        followersDirty = true;
     }
     s.shape.reset();
 }
@@ -141,14 +210,14 @@ void PhysicsWorld::Impl::releaseJointsOf(int body) {
 int PhysicsWorld::Impl::findBody(const Collider& c) const {
     for (const Transform* t = c.transform(); t; t = t->parent())
         for (const auto& comp : t->gameObject()->components())
-            if (auto* rb = dynamic_cast<const Rigidbody*>(comp.get()))
+            if (auto* rb = comp->as<Rigidbody>())
                 if (const int h = PhysicsWorld::handleOf(*rb); h >= 0) return h;
     return -1;
 }
 
 int PhysicsWorld::Impl::registeredBody(const GameObject& go) const {
     for (const auto& comp : go.components())
-        if (auto* rb = dynamic_cast<const Rigidbody*>(comp.get()))
+        if (auto* rb = comp->as<Rigidbody>())
             if (const int h = PhysicsWorld::handleOf(*rb); h >= 0) return h;
     return -1;
 }

@@ -1,5 +1,6 @@
 // One fixed step: the scene graph pushed to Bullet, forces, gravity and drag, Bullet's step, the
-// kinematic bodies put to sleep, and the simulated bodies pulled back into their transforms.
+// kinematic bodies put to sleep, and the simulated bodies pulled back into their transforms; and
+// the bodies that come to rest under their drag taken out of the solver until woken.
 #include <algorithm>
 
 #include "engine/physics/BulletConversions.h"
@@ -8,6 +9,14 @@
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
+
+namespace {
+// A body its drag stops at every step rests once the solver has left it slower than this for
+// kRestSteps steps in a row: a few millimetres a step, the jostle of a settling pile.
+constexpr btScalar kRestSpeed = btScalar(0.3);  // metres a second
+constexpr btScalar kRestSpin = btScalar(0.3);   // radians a second
+constexpr int kRestSteps = 3;
+}  // namespace
 
 void PhysicsWorld::Impl::step(float dt) {
     sync();
@@ -25,18 +34,26 @@ void PhysicsWorld::Impl::sync() {
     syncBodies();
     syncColliders();
     processDirty();
+    // A body that is asleep has not moved since it was last awake.
     for (int i : followers) {
         ColliderSlot& s = colliders[size_t(i)];
-        if (s.body < 0 || !s.object || !bodies[size_t(s.body)].body) continue;
-        s.object->setWorldTransform(bodies[size_t(s.body)].body->getWorldTransform() *
-                                    s.localInBody);
+        if (s.body < 0 || !s.object) continue;
+        const btRigidBody* body = bodies[size_t(s.body)].body.get();
+        if (body && body->isActive())
+            s.object->setWorldTransform(body->getWorldTransform() * s.localInBody);
     }
 }
 
+// The moved bodies and colliders are taken in the order of their slots, as rebuilds they ask
+// for enter Bullet in that order.
 void PhysicsWorld::Impl::syncBodies() {
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        BodySlot& b = bodies[i];
-        if (!b.rb || b.dirty || !b.body) continue;
+    std::sort(movedBodies.begin(), movedBodies.end());
+    for (const int i : movedBodies) {
+        BodySlot& b = bodies[size_t(i)];
+        b.listed = false;
+        if (!b.rb) continue;
+        PhysicsWorld::physicsListed(*b.transform) = false;
+        if (b.dirty || !b.body) continue;
         const Transform& t = *b.transform;
         if (t.version() == b.version) continue;
         b.version = t.version();
@@ -50,16 +67,22 @@ void PhysicsWorld::Impl::syncBodies() {
             wakeKinematic(int(i));
         } else {
             // Moved by hand: the body goes on from there with its velocity.
+            wake(i);
             b.body->setInterpolationWorldTransform(pose);
             b.body->activate(true);
         }
     }
+    movedBodies.clear();
 }
 
 void PhysicsWorld::Impl::syncColliders() {
-    for (size_t i = 0; i < colliders.size(); ++i) {
-        ColliderSlot& s = colliders[i];
-        if (!s.collider || s.dirty) continue;
+    std::sort(movedColliders.begin(), movedColliders.end());
+    for (const int i : movedColliders) {
+        ColliderSlot& s = colliders[size_t(i)];
+        s.listed = false;
+        if (!s.collider) continue;
+        PhysicsWorld::physicsListed(*s.collider->transform()) = false;
+        if (s.dirty) continue;
         const Transform& t = *s.transform;
         if (t.version() == s.version) continue;
         s.version = t.version();
@@ -95,14 +118,16 @@ void PhysicsWorld::Impl::syncColliders() {
             wakeAround(*s.object);
         }
     }
+    movedColliders.clear();
 }
 
 // External forces, gravity and drag, applied before Bullet solves the contacts, so that a
 // body's velocity is (v + a dt) * max(0, 1 - drag dt) going into the solver.
 void PhysicsWorld::Impl::integrate(btScalar dt) {
+    stepSeconds = dt;
     const btVector3 g = bt(gravity);
-    for (BodySlot& b : bodies) {
-        if (!b.rb || !b.body || b.kinematic) continue;
+    for (const int i : moving) {
+        BodySlot& b = bodies[size_t(i)];
         btRigidBody& body = *b.body;
         if (b.pending) body.activate(true);
         if (!body.isActive()) {
@@ -161,12 +186,13 @@ void PhysicsWorld::Impl::settleKinematic() {
     awakeKinematic.resize(kept);
 }
 
-// Simulated bodies back into their transforms, parents first.
+// Simulated bodies back into their transforms, parents first. Their transforms do not list
+// themselves as moved meanwhile: nothing but Bullet moved them.
 void PhysicsWorld::Impl::pull() {
     pulled.clear();
-    for (int i : pullOrder) {
+    for (const int i : moving) {
         BodySlot& b = bodies[size_t(i)];
-        if (!b.rb || !b.body || b.kinematic || !b.body->isActive()) continue;
+        if (!b.body->isActive()) continue;
         btRigidBody& body = *b.body;
         const bool held = (b.rb->constraints() & FreezeRotation) == FreezeRotation;
         if (held) {
@@ -177,6 +203,7 @@ void PhysicsWorld::Impl::pull() {
         Transform& t = *b.transform;
         const btTransform obj =
             b.compoundShape ? body.getWorldTransform() * b.principalInv : body.getWorldTransform();
+        PhysicsWorld::physicsListed(t) = true;
         if (held)
             t.SetPosition(vec(obj.getOrigin()));
         else
@@ -186,10 +213,86 @@ void PhysicsWorld::Impl::pull() {
     // Taken over only now: a parent pulled after its child moves the child too.
     for (int i : pulled) {
         BodySlot& b = bodies[size_t(i)];
+        PhysicsWorld::physicsListed(*b.transform) = false;
         b.version = b.transform->version();
         for (int c : b.colliders)
             colliders[size_t(c)].version = colliders[size_t(c)].transform->version();
     }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool PhysicsWorld::Impl::stoppedByDrag(const BodySlot& b) const {
+    return b.rb->drag() * stepSeconds >= 1;
+}
+
+// After the step's contacts are known: the bodies that kept still long enough leave the solver.
+void PhysicsWorld::Impl::settleResting() {
+    settled.clear();
+    for (const int i : moving) {
+        BodySlot& b = bodies[size_t(i)];
+        const btRigidBody& body = *b.body;
+        bool still = stoppedByDrag(b) && !b.pending && b.disturbed != steps &&
+                     body.getLinearVelocity().length2() < kRestSpeed * kRestSpeed &&
+                     body.getAngularVelocity().length2() < kRestSpin * kRestSpin;
+        // A joint would hold on to a static body as to a wall.
+        for (const JointSlot& j : joints)
+            if (j.joint && (j.bodyA == i || j.bodyB == i)) still = false;
+        b.quiet = still ? b.quiet + 1 : 0;
+        if (b.quiet >= kRestSteps) settled.push_back(i);
+    }
+    for (const int i : settled) rest(i);
+}
+
+// Static for Bullet, where it stands: no island, no solver, no integration, and it stays in the
+// broadphase, so that bodies still moving meet it as a fixed body.
+void PhysicsWorld::Impl::rest(int i) {
+    BodySlot& b = bodies[size_t(i)];
+    btRigidBody& body = *b.body;
+    leaveMoving(i);
+    b.resting = true;
+    b.quiet = 0;
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setMassProps(0, btVector3(0, 0, 0));
+    body.updateInertiaTensor();
+    world.setMoved(body, false);
+    body.forceActivationState(ISLAND_SLEEPING);
+    b.impactVelocity.setZero();
+}
+
+void PhysicsWorld::Impl::wake(int i) {
+    BodySlot& b = bodies[size_t(i)];
+    if (!b.resting) return;
+    btRigidBody& body = *b.body;
+    b.resting = false;
+    body.setMassProps(b.rb->mass(), b.inertia);
+    body.updateInertiaTensor();
+    world.setMoved(body, true);
+    body.forceActivationState(ACTIVE_TAG);
+    body.setDeactivationTime(0);
+    enterMoving(i);
+}
+
+void PhysicsWorld::Impl::touched(const btCollisionObject& o, const btCollisionObject& other) {
+    if (o.getUserIndex2() != kBodyObject || other.getUserIndex2() != kBodyObject) return;
+    const int i = o.getUserIndex();
+    BodySlot& b = bodies[size_t(i)];
+    if (b.kinematic || !(b.resting || stoppedByDrag(b))) return;
+    const BodySlot& m = bodies[size_t(other.getUserIndex())];
+    // Moves by itself: a kinematic body moved this step, or a simulated one that its drag lets
+    // go and that came into this step faster than Bullet's own measure of a body at rest.
+    const btScalar still = m.body->getLinearSleepingThreshold();
+    const bool mover = m.kinematic ? other.getActivationState() == ACTIVE_TAG
+                                   : !m.resting && other.isActive() && !stoppedByDrag(m) &&
+                                         m.impactVelocity.length2() > still * still;
+    if (!mover) return;
+    if (b.resting)
+        wake(i);
+    else
+        b.disturbed = steps;
 }
 
 }  // namespace engine

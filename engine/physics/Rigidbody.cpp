@@ -56,7 +56,9 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
 }
 
 void Rigidbody::SetUseGravity(bool gravity) {
+    if (gravity == useGravity_) return;
     useGravity_ = gravity;
+    if (handle_ >= 0) scene()->physics().bodySettingsChanged(*this);
 }
 
 void Rigidbody::SetDrag(float d) {
@@ -65,7 +67,9 @@ void Rigidbody::SetDrag(float d) {
                      " must be zero or more; the drag stays " + str(drag_));
         return;
     }
+    if (d == drag_) return;
     drag_ = d;
+    if (handle_ >= 0) scene()->physics().bodySettingsChanged(*this);
 }
 
 void Rigidbody::SetAngularDrag(float d) {
@@ -74,7 +78,9 @@ void Rigidbody::SetAngularDrag(float d) {
                      " must be zero or more; it stays " + str(angularDrag_));
         return;
     }
+    if (d == angularDrag_) return;
     angularDrag_ = d;
+    if (handle_ >= 0) scene()->physics().bodySettingsChanged(*this);
 }
 
 void Rigidbody::SetConstraints(unsigned c) {

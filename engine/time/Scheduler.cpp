@@ -38,10 +38,13 @@ unsigned long long Scheduler::Start(Component& owner, Routine routine) {
     h.promise().scheduler = this;
     const unsigned long long id = nextId_++;
     entries_.push_back(Entry{h, &owner, Ref<Component>(&owner), id});
-    resume(entries_.size() - 1);
-    const bool alive = std::any_of(entries_.begin(), entries_.end(),
-                                   [&](const Entry& e) { return e.id == id && e.handle; });
-    if (depth_ == 0) compact();
+    const size_t index = entries_.size() - 1;
+    resume(index);
+    // Entries are only marked while a routine runs, so this one is still where it was put.
+    const bool alive = static_cast<bool>(entries_[index].handle);
+    // One that ended in its first step goes at once when it is the last; anything else that
+    // ended waits for the frame's pass.
+    if (!alive && depth_ == 0 && index + 1 == entries_.size()) entries_.pop_back();
     return alive ? id : 0;
 }
 
@@ -150,15 +153,15 @@ void Scheduler::ResumeEndOfFrame() {
 }
 
 void Scheduler::Stop(const Component& owner, unsigned long long id) {
-    for (Entry& e : entries_) {
-        if (e.owner != &owner || e.id != id || !e.handle) continue;
-        e.cancelled = true;
-        if (!e.running) {
-            e.handle.destroy();
-            e.handle = {};
-        }
+    const size_t i = find(id);
+    if (i == entries_.size()) return;
+    Entry& e = entries_[i];
+    if (e.owner != &owner || !e.handle) return;
+    e.cancelled = true;
+    if (!e.running) {
+        e.handle.destroy();
+        e.handle = {};
     }
-    if (depth_ == 0) compact();
 }
 
 void Scheduler::StopAll(const Component& owner) {
@@ -171,7 +174,6 @@ void Scheduler::StopAll(const Component& owner) {
             h.destroy();
         }
     }
-    if (depth_ == 0) compact();
 }
 
 void Scheduler::Invoke(Component& owner, std::function<void()> call, double delaySeconds) {

@@ -58,6 +58,7 @@ private:
     };
     void resume(size_t index);
     bool due(const Entry& e) const;
+    /// Drops ended routines and made or cancelled calls: once a pass, not at every start or stop.
     void compact();
     /// The entry with this id, or entries_.size(). Entries stay in the order of their ids.
     size_t find(unsigned long long id) const;

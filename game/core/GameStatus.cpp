@@ -28,6 +28,10 @@ bool settled(engine::Scene& scene, const StopBallOnObstacle& move,
 
 }  // namespace
 
+GameState GameStatus::StateOf(engine::Scene& scene) {
+    return GameManager::instance(scene)->GameState();
+}
+
 GameStatus GameStatus::Of(engine::Scene& scene) {
     GameStatus s;
     const GameManager* manager = GameManager::instance(scene);

@@ -44,12 +44,16 @@ struct GameStatus {
     /// web page lets the browser's back leave the page then).
     bool backLeaves = false;
 
-    bool over() const {
+    bool over() const { return Over(state); }
+    static bool Over(GameState state) {
         return state == GameState::GameOverWin || state == GameState::GameOverLose;
     }
 
     /// The status of the game played in `scene`.
     static GameStatus Of(engine::Scene& scene);
+    /// Its state alone, without the walks of the scene the rest takes: for a check made every
+    /// frame.
+    static GameState StateOf(engine::Scene& scene);
 };
 
 }  // namespace game

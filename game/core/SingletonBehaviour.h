@@ -17,6 +17,9 @@ namespace game {
 template <class T>
 class SingletonBehaviour : public engine::Component {
 public:
+    static constexpr engine::ComponentType kType{&engine::Component::kType};
+    using TypeOwner = SingletonBehaviour;
+
     static T* instance() { return instance(engine::Scene::active()); }
     static T* instance(engine::Scene& scene) {
         if (!_instance || _instance->scene() != &scene) {

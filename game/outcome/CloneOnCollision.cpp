@@ -13,8 +13,13 @@
 namespace game {
 
 void CloneOnCollision::Awake() {
-    if (engine::GameObject* spot = scene()->FindWithTag(Tags::CLONE_SPOT))
-        cloneBalls = spot->GetComponent<CloneBalls>();
+    // The spawner makes every ball under its own object, so a new ball finds it as its parent
+    // instead of searching the scene by tag; a ball made anywhere else still searches.
+    engine::Transform* parent = transform()->parent();
+    engine::GameObject* spot = parent ? parent->gameObject() : nullptr;
+    if (!spot || !spot->CompareTag(Tags::CLONE_SPOT) || !spot->GetComponent<CloneBalls>())
+        spot = scene()->FindWithTag(Tags::CLONE_SPOT);
+    if (spot) cloneBalls = spot->GetComponent<CloneBalls>();
 }
 
 void CloneOnCollision::OnCollisionEnter(const engine::Collision& collision) {

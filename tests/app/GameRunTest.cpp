@@ -213,6 +213,29 @@ TEST(GameRun, BadLevelFilesAreRefusedByTheGameAndTheSolverWithoutAnAbortOrAHang)
     EXPECT_EQ(line["file"], dir.file("caf\xef\xbf\xbd.txt"));
 }
 
+// A state limit that the machine's memory could not hold is refused for the level, before the
+// search starts, with what it would take; a limit that fits is taken.
+TEST(GameRun, TheSolverRefusesAStateLimitBeyondTheMachinesMemory) {
+    TempDir dir;
+    std::string map = "title Big\nbricks 10\nmap\n";
+    for (int row = 0; row < 40; ++row) map += (row == 0 ? "S" : ".") + std::string(39, '.') + "\n";
+    put(dir.file("big.txt"), map);
+    const Outcome refused =
+        run(quoted(kSolver) + " --max-states 1000000000000 " + quoted(dir.file("big.txt")));
+    EXPECT_EQ(refused.exitCode, 1) << refused.errors;
+    EXPECT_NE(refused.errors.find("--max-states 1000000000000 could take"), std::string::npos)
+        << refused.errors;
+    EXPECT_NE(refused.errors.find("on this 40 x 40 map"), std::string::npos) << refused.errors;
+    const auto line = nlohmann::json::parse(refused.out, nullptr, false);
+    ASSERT_FALSE(line.is_discarded()) << refused.out;
+    EXPECT_NE(line["error"].get<std::string>().find("give a smaller --max-states"),
+              std::string::npos);
+    const Outcome taken =
+        run(quoted(kSolver) + " --max-states 1000 " + quoted(dir.file("big.txt")));
+    EXPECT_EQ(taken.errors.find("could take"), std::string::npos) << taken.errors;
+    EXPECT_NE(taken.out.find("\"states\""), std::string::npos) << taken.out;
+}
+
 // What --level takes, said plainly. Columns: the arguments, the exit status (2 for a bad choice,
 // 1 for content refused at start), the end of the refusal.
 TEST(GameRun, ALevelOutsideTheListOrAnEmptyListIsNamed) {

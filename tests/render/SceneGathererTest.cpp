@@ -224,6 +224,33 @@ TEST(SceneGatherer, AFigureTurnsToFaceTheWayItSlidesButNotWhenItsTowerSettles) {
     EXPECT_GT(head.x - at.x, 2.0f * std::fabs(head.z - at.z));
 }
 
+// A picture drawn only at the end of a run: the frames before it are observed, not gathered,
+// and the figure faces its slide all the same; observing makes no draw list.
+TEST(SceneGatherer, FramesObservedWithoutDrawingStillTurnTheFigure) {
+    Vector3 heads[2];
+    for (const bool drawEveryFrame : {true, false}) {
+        engine::Scene scene;
+        addCamera(scene);
+        GameObject* figure = addFigure(scene, {10, 0, 10});
+        figure->GetComponent<engine::Animator>()->Play(render::StickFigureStates::kSkateboarding);
+        SceneGatherer gatherer;
+        DrawList list;
+        for (int i = 1; i <= 30; ++i) {
+            figure->transform().SetPosition({10, 0, 10.0f + 0.2f * static_cast<float>(i)});
+            if (drawEveryFrame) {
+                gatherer.Gather(scene, 1.0f / 60.0f, list);
+            } else {
+                gatherer.Observe(scene, 1.0f / 60.0f);
+                EXPECT_EQ(list.meshRenderers, 0u) << "nothing gathered";
+            }
+        }
+        heads[drawEveryFrame ? 0 : 1] = headOf(gatherer, scene) - figure->transform().position();
+    }
+    EXPECT_GT(heads[1].z, 2.0f * std::fabs(heads[1].x)) << "facing +z, where it slid";
+    EXPECT_NEAR(heads[0].x, heads[1].x, 1e-5f);
+    EXPECT_NEAR(heads[0].z, heads[1].z, 1e-5f);
+}
+
 // The render mode decides, not where the system hangs: paper away from the camera, and a soft
 // system under it.
 TEST(SceneGatherer, PaperParticlesAreDrawnAsPaperAndTheRestSoft) {

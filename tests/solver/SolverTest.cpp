@@ -159,3 +159,16 @@ TEST(Solver, StoppingAtTheFirstWinKeepsTheSolution) {
     EXPECT_EQ(fast.ballsTrapped, full.ballsTrapped);
     EXPECT_LE(fast.states, full.states);
 }
+
+// What a position may take grows with the map: one bit of wall a cell, in words of 64.
+TEST(Solver, APositionTakesMoreMemoryOnALargerMap) {
+    auto bytes = [](int side) {
+        std::string map = "title M\nbricks 4\nmap\n";
+        for (int row = 0; row < side; ++row)
+            map += (row == 0 ? "S" : ".") + std::string(size_t(side - 1), '.') + "\n";
+        return solver::BytesPerState(solver::Board(game::LevelFile::Parse(map, "m.txt")));
+    };
+    EXPECT_LT(bytes(8), bytes(20));
+    EXPECT_LT(bytes(20), bytes(40));
+    EXPECT_EQ(bytes(40) - bytes(8), 3 * 8 * (25 - 1)) << "40 x 40: 25 words of wall, 8 x 8: one";
+}

@@ -198,3 +198,43 @@ TEST(Scene, TheActiveSceneIsTheNewestSurvivorInEveryOrderOfDestruction) {
         }
     } while (std::next_permutation(order.begin(), order.end()));
 }
+
+namespace {
+
+// A base class of components others derive from, and two kinds of it.
+class Tool : public Component {
+public:
+    static constexpr ComponentType kType{&Component::kType};
+    using TypeOwner = Tool;
+};
+class Hammer final : public Behaviour<Hammer, Tool> {};
+class Saw final : public Behaviour<Saw, Tool> {};
+class Label final : public Behaviour<Label> {};
+
+}  // namespace
+
+// Look-ups by class find the class and what derives from it, on originals and copies alike, and
+// never a sibling class; a component being destroyed is no longer found.
+TEST(Scene, ComponentLookupsByClassFindSubclassesAndNeverSiblings) {
+    Scene scene;
+    GameObject* tmpl = scene.CreateTemplate("box");
+    tmpl->AddComponent<Label>();
+    tmpl->AddComponent<Saw>();
+    tmpl->AddComponent<Hammer>();
+    GameObject* copy = scene.Instantiate(*tmpl, Vector3::zero(), Quaternion::identity());
+    for (GameObject* go : {tmpl, copy}) {
+        SCOPED_TRACE(go == tmpl ? "template" : "copy");
+        EXPECT_EQ(go->GetComponent<Tool>(), go->components()[1].get()) << "the first tool: the saw";
+        EXPECT_EQ(go->GetComponent<Hammer>(), go->components()[2].get());
+        EXPECT_EQ(go->GetComponent<Component>(), go->components()[0].get());
+        EXPECT_EQ(go->GetComponents<Tool>().size(), 2u);
+        EXPECT_EQ(go->GetComponents<Component>().size(), 3u);
+        EXPECT_TRUE(go->components()[2]->is<Tool>());
+        EXPECT_FALSE(go->components()[2]->is<Saw>());
+        EXPECT_EQ(go->components()[1]->as<Hammer>(), nullptr);
+    }
+    scene.Destroy(copy->GetComponent<Saw>());
+    StepFrames(scene, 1);
+    EXPECT_EQ(copy->GetComponent<Saw>(), nullptr);
+    EXPECT_EQ(copy->GetComponent<Tool>(), copy->GetComponent<Hammer>());
+}

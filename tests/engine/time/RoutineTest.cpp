@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,19 @@ public:
         co_await NextFrame{};
         log.push_back("never");
     }
+    Routine AtOnce() {
+        log.push_back("at once");
+        co_return;
+    }
+    // Starts routines that end in their first step, and one that waits, before it waits itself.
+    Routine Starter() {
+        inner = {StartCoroutine(AtOnce()).value, StartCoroutine(Forever()).value,
+                 StartCoroutine(AtOnce()).value};
+        co_await NextFrame{};
+        log.push_back("starter resumed");
+    }
     int ticks = 0;
+    std::vector<unsigned long long> inner;
 };
 
 // Marks when the frame's drawing would have happened, to place end-of-frame resumes.
@@ -105,6 +118,32 @@ TEST(Routine, EndsWithItsDestroyedObjectAndWithStopAll) {
     StepFrames(scene, 2);
     EXPECT_EQ(other->log, std::vector<std::string>{"before stop"});
     EXPECT_EQ(scene.scheduler().routineCount(), 0u);
+}
+
+// Starting tells a routine that ended in its first step (id 0) from one that waits, nested
+// starts included, and stopping one by its id leaves the others running.
+TEST(Routine, StartTellsWhetherTheRoutineWaitsAndStopEndsOnlyTheOneNamed) {
+    Scene scene;
+    auto* host = scene.CreateGameObject("h")->AddComponent<Host>();
+    StepFrames(scene, 1);
+    EXPECT_EQ(host->StartCoroutine(host->AtOnce()).value, 0u);
+    const RoutineId starter = host->StartCoroutine(host->Starter());
+    EXPECT_NE(starter.value, 0u);
+    ASSERT_EQ(host->inner.size(), 3u);
+    EXPECT_EQ(host->inner[0], 0u);
+    EXPECT_NE(host->inner[1], 0u);
+    EXPECT_EQ(host->inner[2], 0u);
+    EXPECT_EQ(scene.scheduler().routineCount(), 2u);
+    const RoutineId forever{host->inner[1]};
+    host->StopCoroutine(starter);
+    StepFrames(scene, 2);
+    EXPECT_EQ(scene.scheduler().routineCount(), 1u);
+    EXPECT_EQ(host->ticks, 3) << "the other one goes on";
+    EXPECT_EQ(std::count(host->log.begin(), host->log.end(), "starter resumed"), 0);
+    host->StopCoroutine(forever);
+    StepFrames(scene, 1);
+    EXPECT_EQ(scene.scheduler().routineCount(), 0u);
+    EXPECT_EQ(host->ticks, 3);
 }
 
 TEST(Routine, DeactivatingTheObjectEndsItsRoutinesAndDelayedCallsWaitGameTime) {
