@@ -35,7 +35,8 @@ bool GUISettingsController::IsOn(Switch which) const {
 }
 
 void GUISettingsController::Set(Switch which, bool on) {
-    PlayerProgress& progress = GameManager::instance(*scene())->Progress;
+    GameManager* manager = GameManager::instance(*scene());
+    PlayerProgress& progress = manager->Progress;
     // The record's field, and the music, the effects or the vibration at once.
     switch (which) {
         case Switch::Music:
@@ -48,6 +49,8 @@ void GUISettingsController::Set(Switch which, bool on) {
             SoundSettings::SetHapticOn(progress, on);
             break;
     }
+    // Saved now: a player who turns the music off and closes the game finds it off.
+    manager->UpdateProgress();
     Show();
 }
 

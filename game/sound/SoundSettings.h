@@ -4,9 +4,9 @@ namespace game {
 
 class PlayerProgress;
 
-/// The switches of the settings screen. Each writes its field of the progress record (saved with
-/// the record's next save) and takes effect at once on what plays: the music fades out or in,
-/// effects stop starting or start again, vibrations stop or come back.
+/// The switches of the settings screen. Each writes its field of the progress record (the screen
+/// saves it at once) and takes effect at once on what plays: the music fades out or in, effects
+/// stop starting or start again, vibrations stop or come back.
 struct SoundSettings {
     static void SetMusicOn(PlayerProgress& progress, bool on);
     static void SetSfxOn(PlayerProgress& progress, bool on);

@@ -278,6 +278,23 @@ TEST(Screens, TheLevelSelectReplaysLevel2WhileLevel10IsReached) {
     EXPECT_EQ(g.status().playedLevel, 9) << "the menu plays the furthest level";
 }
 
+// A switch of the settings screen is on disk as soon as it is flipped: a player who turns the
+// music off and closes the game without playing on finds it off.
+TEST(Screens, ASettingsSwitchIsSavedWhenFlipped) {
+    ScreenGame g(0);
+    ASSERT_TRUE(g.Do("press:SettingsButton"));
+    ASSERT_TRUE(g.Settle());
+    ASSERT_TRUE(recordOnDisk(g).musicOn);
+    for (const char* name : {"MusicButton", "SoundsButton", "VibrationButton"})
+        ASSERT_TRUE(g.Do(std::string("press:") + name)) << name;
+    const game::PlayerProgress saved = recordOnDisk(g);
+    EXPECT_FALSE(saved.musicOn);
+    EXPECT_FALSE(saved.sfxOn);
+    EXPECT_FALSE(saved.hapticOn);
+    ASSERT_TRUE(g.Do("press:MusicButton"));
+    EXPECT_TRUE(recordOnDisk(g).musicOn);
+}
+
 // After the last level the furthest level starts over at the first, and the levels won stay
 // reached through their stars: playable from the level select, as the next one is; a level
 // never won past the furthest is locked.
