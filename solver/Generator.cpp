@@ -254,7 +254,10 @@ std::string GenerateOptions::CommandLine() const {
                        " --spare " + rangeText(spare) + " --prelaid " + std::to_string(prelaid) +
                        " --dead-ends " + std::to_string(minDeadEnds);
     if (obstaclesClose) line += " --obstacles-close";
-    return line + " --climb " + std::to_string(climb);
+    line += " --climb " + std::to_string(climb);
+    // A candidate found late needs as many tries again to be found from its header.
+    if (maxTries != GenerateOptions{}.maxTries) line += " --tries " + std::to_string(maxTries);
+    return line;
 }
 
 std::string CheckOptions(const GenerateOptions& o) {

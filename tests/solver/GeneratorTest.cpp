@@ -165,10 +165,13 @@ TEST(Generator, OptionsThatCannotMakeAShippedLevelAreRefused) {
     EXPECT_EQ(solver::CheckOptions(small(1)), "");
 }
 
-// The command line writes the same bytes for the same seed, and says what it found.
+// The command line writes the same bytes for the same seed, with every option that found them in
+// the files' first line (the tries too, which a candidate found late needs), and says what it
+// found.
 TEST(Generator, TheCommandWritesTheSameFilesTwice) {
     const std::string tool = std::string(BRICKLOOP_BINARY_DIR) + "/tools/brickloop-generate";
-    const std::string options = " --seed 42 --count 2 --size 9x11 --par 4..6 --climb 40";
+    const std::string options =
+        " --seed 42 --count 2 --size 9x11 --par 4..6 --climb 40 --tries 300000";
     testing_support::TempDir a, b;
     for (const auto* dir : {&a, &b}) {
         const std::string command = "'" + tool + "'" + options + " --out '" + dir->path() +
@@ -185,6 +188,7 @@ TEST(Generator, TheCommandWritesTheSameFilesTwice) {
         const std::string text = slurp(fs::path(a.path()) / name);
         EXPECT_FALSE(text.empty()) << name;
         EXPECT_EQ(text, slurp(fs::path(b.path()) / name)) << name;
+        EXPECT_NE(text.find(" --climb 40 --tries 300000: candidate "), std::string::npos) << text;
     }
     const std::string lines = slurp(fs::path(a.path()) / "stdout");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
