@@ -8,22 +8,13 @@
 #include <chrono>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "app/HeadlessRunner.h"
 #include "bench/BenchIterations.h"
 #include "bench/Counted.h"
+#include "bench/LevelSet.h"
 #include "bench/ScratchFolder.h"
 #include "engine/io/Log.h"
-#include "engine/io/Resources.h"
 
 namespace {
-
-size_t levelCount() {
-    const nlohmann::json list =
-        engine::ParseJson(engine::Resources::ReadText("_Configuration/Levels.json"), "Levels.json");
-    return list.at("AllLevels").size();
-}
 
 double cpuSeconds() {
     timespec ts{};
@@ -33,45 +24,30 @@ double cpuSeconds() {
 
 // The whole level set, one level after the other; returns its wall-clock seconds. scripts/bench
 // counts its instructions under callgrind by its name.
-BENCH_COUNTED double playAll(size_t count, const std::string& dataDir, double& gameSeconds,
-                             long long& frames, int& won) {
-    gameSeconds = 0;
-    frames = 0;
-    won = 0;
+BENCH_COUNTED double playAll(size_t count, const std::string& dataDir, bench::LevelSetPlay& play) {
+    play = {};
     const auto start = std::chrono::steady_clock::now();
-    for (size_t n = 1; n <= count; ++n) {
-        app::Options options;
-        options.headless = true;
-        options.autoplay = true;
-        options.level = std::to_string(n);
-        options.dataDir = dataDir;
-        std::string error;
-        int exitCode = 0;
-        const auto summary = app::PlayHeadless(options, error, exitCode);
-        if (!summary) continue;
-        gameSeconds += summary->at("gameSeconds").get<double>();
-        frames += summary->at("frames").get<long long>();
-        if (summary->at("outcome") == "won") ++won;
-    }
+    std::string error;
+    for (size_t n = 1; n <= count; ++n) bench::PlayLevel(n, dataDir, play, error);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_AutoplayAllLevels(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
-    const size_t count = levelCount();
+    const size_t count = bench::LevelCount();
     bench::ScratchFolder folder("autoplay");
     double wall = 0, cpu = 0, game = 0;
     long long frames = 0;
     int won = 0;
     for (auto _ : state) {
-        double g = 0;
-        long long f = 0;
+        bench::LevelSetPlay play;
         const double c0 = cpuSeconds();
-        const double w = playAll(count, folder.path(), g, f, won);
+        const double w = playAll(count, folder.path(), play);
         cpu += cpuSeconds() - c0;
         wall += w;
-        game += g;
-        frames += f;
+        game += play.gameSeconds;
+        frames += play.frames;
+        won = play.won;
         state.SetIterationTime(w);
     }
     const double n = static_cast<double>(state.iterations());
