@@ -166,7 +166,7 @@ void ScriptedPlay::BeforeFrame(engine::Scene& scene) {
     if (next_ >= steps_.size()) return;
     const Step& step = steps_[next_];
     if (step.kind == Step::Kind::Swipe) {
-        if (!game::GameStatus::Of(scene).readsSwipe) return;
+        if (!game::GameStatus::ReadsSwipe(scene)) return;
         input.PointerDown(cx, cy);
         pressed_ = true;
         return;

@@ -32,6 +32,12 @@ GameState GameStatus::StateOf(engine::Scene& scene) {
     return GameManager::instance(scene)->GameState();
 }
 
+bool GameStatus::ReadsSwipe(engine::Scene& scene) {
+    if (engine::GameObject* reader = scene.Find(ObjectNames::INPUT_READER))
+        if (auto* input = reader->GetComponent<InputManager>()) return input->ReadsPointer();
+    return false;
+}
+
 GameStatus GameStatus::Of(engine::Scene& scene) {
     GameStatus s;
     const GameManager* manager = GameManager::instance(scene);
@@ -46,9 +52,7 @@ GameStatus GameStatus::Of(engine::Scene& scene) {
     s.backLeaves =
         s.state == GameState::Menu && (!panels || panels->currentPanel == PanelNameID::Menu);
     // Each looked up anew: the character can fall into the water and be gone.
-    if (engine::GameObject* reader = scene.Find(ObjectNames::INPUT_READER))
-        if (auto* input = reader->GetComponent<InputManager>())
-            s.readsSwipe = input->ReadsPointer();
+    s.readsSwipe = ReadsSwipe(scene);
     if (engine::GameObject* player = scene.FindWithTag(Tags::PLAYER))
         if (auto* move = player->GetComponent<StopBallOnObstacle>()) {
             s.winUnderway = move->winUnderway();

@@ -54,6 +54,8 @@ struct GameStatus {
     /// Its state alone, without the walks of the scene the rest takes: for a check made every
     /// frame.
     static GameState StateOf(engine::Scene& scene);
+    /// Whether a swipe is read now, alone: for a check made every frame.
+    static bool ReadsSwipe(engine::Scene& scene);
 };
 
 }  // namespace game
