@@ -94,34 +94,42 @@ std::string LevelLink::Fragment(const LevelFile& level) {
     return "#" + std::string(kKey) + Encode(level);
 }
 
-LevelFile LevelLink::Decode(std::string_view link, const std::string& name) {
+namespace {
+
+// The letters after the version, once the link is known to be one of this game's version.
+std::string_view linkLetters(std::string_view link) {
     // The value after the key: in a whole address or a fragment, or the value alone.
     std::string_view value = link;
-    const std::string fragmentKey = "#" + std::string(kKey);
+    const std::string fragmentKey = "#" + std::string(LevelLink::kKey);
     if (const std::size_t at = link.find(fragmentKey); at != std::string_view::npos)
         value = link.substr(at + fragmentKey.size());
-    else if (link.substr(0, kKey.size()) == kKey)
-        value = link.substr(kKey.size());
-    if (value.size() > kMaxChars)
+    else if (link.substr(0, LevelLink::kKey.size()) == LevelLink::kKey)
+        value = link.substr(LevelLink::kKey.size());
+    if (value.size() > LevelLink::kMaxChars)
         throw engine::ContentError("the level link is too long: " + std::to_string(value.size()) +
                                    " characters, and a level link has at most " +
-                                   std::to_string(kMaxChars));
+                                   std::to_string(LevelLink::kMaxChars));
 
     const std::size_t dot = value.find('.');
     const std::string_view version = value.substr(0, dot);
     if (dot == std::string_view::npos || version.empty() || version.size() > 6 ||
         version.find_first_not_of("0123456789") != std::string_view::npos)
-        throw engine::ContentError("this is not a level link: one ends in #" + std::string(kKey) +
-                                   std::to_string(kVersion) + ". and letters and digits");
-    if (const int v = std::stoi(std::string(version)); v != kVersion) {
-        if (v > kVersion)
+        throw engine::ContentError(
+            "this is not a level link: one ends in #" + std::string(LevelLink::kKey) +
+            std::to_string(LevelLink::kVersion) + ". and letters and digits");
+    if (const int v = std::stoi(std::string(version)); v != LevelLink::kVersion) {
+        if (v > LevelLink::kVersion)
             throw engine::ContentError("the level link is of version " + std::to_string(v) +
-                                       ", newer than this game reads (" + std::to_string(kVersion) +
+                                       ", newer than this game reads (" +
+                                       std::to_string(LevelLink::kVersion) +
                                        "): reload the page to update the game");
         damaged("version " + std::to_string(v) + " is unknown");
     }
+    return value.substr(dot + 1);
+}
 
-    const std::string_view letters = value.substr(dot + 1);
+// The bytes the letters stand for, refused unless Encode could have written those letters.
+std::string linkBytes(std::string_view letters) {
     for (char c : letters)
         if (!base64UrlLetter(c))
             damaged("'" + engine::Printable(std::string(1, c)) + "' is no letter of a link");
@@ -132,7 +140,11 @@ LevelFile LevelLink::Decode(std::string_view link, const std::string& name) {
     // Only the letters Encode writes: a last letter whose spare bits were changed would read as
     // the same bytes, and a letter too many as none.
     if (toBase64Url(bytes) != letters) damaged("its letters do not make whole bytes");
+    return bytes;
+}
 
+// The level the bytes hold, checked by the level file's own parser.
+LevelFile linkLevel(const std::string& bytes, const std::string& name) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     if (bytes.size() < 4) damaged("it is cut short");
     const int width = byte(0), height = byte(1), bricks = byte(2);
@@ -179,6 +191,12 @@ LevelFile LevelLink::Decode(std::string_view link, const std::string& name) {
     // A title the parser reads otherwise (spaces at its ends) was not written by Encode.
     if (parsed.title != title) damaged("the title has spaces at its ends");
     return parsed;
+}
+
+}  // namespace
+
+LevelFile LevelLink::Decode(std::string_view link, const std::string& name) {
+    return linkLevel(linkBytes(linkLetters(link)), name);
 }
 
 }  // namespace game
