@@ -69,6 +69,29 @@ std::vector<Spot> cellsOf(const std::vector<std::string>& rows, Cell c, bool isl
 /// length, each stopped by an obstacle put down (on the island or the margin) where none stood,
 /// then a slide into its own wall. The obstacles and edge stops that are still wanted then go
 /// anywhere off the line. The solver may well find a shorter way; the climb goes on from here.
+// A straight run of `length` pre-laid wall pieces on the island's floor, across or down; false
+// when no run of that length fits.
+bool layPrelaid(std::vector<std::string>& rows, int length, Rng& rng) {
+    const int w = static_cast<int>(rows[0].size()), h = static_cast<int>(rows.size());
+    const char floor = static_cast<char>(Cell::Floor);
+    const bool across = rng.below(2) == 0;
+    const int dc = across ? 1 : 0, dr = across ? 0 : 1;
+    std::vector<Spot> fits;
+    for (const Spot s : cellsOf(rows, Cell::Floor, true)) {
+        bool free = true;
+        for (int k = 0; k < length && free; ++k) {
+            const int c = s.column + k * dc, r = s.row + k * dr;
+            free = c < w - 1 && r < h - 1 && rows[r][c] == floor;
+        }
+        if (free) fits.push_back(s);
+    }
+    if (fits.empty()) return false;
+    const Spot s = fits[rng.below(static_cast<int>(fits.size()))];
+    for (int k = 0; k < length; ++k)
+        rows[s.row + k * dr][s.column + k * dc] = static_cast<char>(Cell::Wall);
+    return true;
+}
+
 std::optional<std::vector<std::string>> drawMap(const GenerateOptions& o, int slides, Rng& rng) {
     const int w = o.width, h = o.height;
     const char floor = static_cast<char>(Cell::Floor), obstacle = static_cast<char>(Cell::Obstacle),
@@ -81,22 +104,7 @@ std::optional<std::vector<std::string>> drawMap(const GenerateOptions& o, int sl
     auto inMap = [&](int c, int r) { return c >= 0 && r >= 0 && c < w && r < h; };
 
     scatter(rows, cellsOf(rows, Cell::Floor, true), rng.in(o.holes), Cell::Void, rng);
-    if (o.prelaid > 0) {
-        const bool across = rng.below(2) == 0;
-        const int dc = across ? 1 : 0, dr = across ? 0 : 1;
-        std::vector<Spot> fits;
-        for (const Spot s : cellsOf(rows, Cell::Floor, true)) {
-            bool free = true;
-            for (int k = 0; k < o.prelaid && free; ++k) {
-                const int c = s.column + k * dc, r = s.row + k * dr;
-                free = c < w - 1 && r < h - 1 && rows[r][c] == floor;
-            }
-            if (free) fits.push_back(s);
-        }
-        if (fits.empty()) return std::nullopt;
-        const Spot s = fits[rng.below(static_cast<int>(fits.size()))];
-        for (int k = 0; k < o.prelaid; ++k) rows[s.row + k * dr][s.column + k * dc] = wall;
-    }
+    if (o.prelaid > 0 && !layPrelaid(rows, o.prelaid, rng)) return std::nullopt;
     const std::vector<Spot> floors = cellsOf(rows, Cell::Floor, true);
     if (floors.empty()) return std::nullopt;
     const Spot start = floors[rng.below(static_cast<int>(floors.size()))];
