@@ -6,14 +6,16 @@
 #include <sstream>
 #include <utility>
 
-#include "difftest/Rng.h"
 #include "engine/core/Errors.h"
 #include "engine/io/Resources.h"
 #include "game/content/LevelFile.h"
 #include "solver/GridGame.h"
 #include "solver/LevelFiles.h"
+#include "solver/Rng.h"
 
 namespace difftest {
+
+using solver::Rng;
 
 namespace {
 

@@ -9,32 +9,13 @@
 #include "solver/Board.h"
 #include "solver/DesignRules.h"
 #include "solver/GridGame.h"
+#include "solver/Rng.h"
 
 namespace solver {
 
 namespace {
 
 using Cell = game::LevelFile::Cell;
-
-/// SplitMix64: a small generator whose numbers are the same on every machine and compiler (the
-/// standard library's distributions are not), so a seed names the same levels everywhere.
-class Rng {
-public:
-    explicit Rng(std::uint64_t seed) : state_(seed) {}
-
-    std::uint64_t next() {
-        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-        return z ^ (z >> 31);
-    }
-    /// 0 to n - 1.
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-    int in(IntRange r) { return r.min + below(r.max - r.min + 1); }
-
-private:
-    std::uint64_t state_;
-};
 
 struct Spot {
     int column, row;
@@ -103,7 +84,8 @@ std::optional<std::vector<std::string>> drawMap(const GenerateOptions& o, int sl
     auto margin = [&](int c, int r) { return r == 0 || c == 0 || r == h - 1 || c == w - 1; };
     auto inMap = [&](int c, int r) { return c >= 0 && r >= 0 && c < w && r < h; };
 
-    scatter(rows, cellsOf(rows, Cell::Floor, true), rng.in(o.holes), Cell::Void, rng);
+    scatter(rows, cellsOf(rows, Cell::Floor, true), rng.between(o.holes.min, o.holes.max),
+            Cell::Void, rng);
     if (o.prelaid > 0 && !layPrelaid(rows, o.prelaid, rng)) return std::nullopt;
     const std::vector<Spot> floors = cellsOf(rows, Cell::Floor, true);
     if (floors.empty()) return std::nullopt;
@@ -151,7 +133,8 @@ std::optional<std::vector<std::string>> drawMap(const GenerateOptions& o, int sl
     std::vector<std::string> keep = rows;
     for (const Spot s : onLine) keep[s.row][s.column] = 'x';
 
-    const int obstacles = static_cast<int>(std::lround(rng.in(o.obstacles) * island / 100.0));
+    const int obstacles = static_cast<int>(
+        std::lround(rng.between(o.obstacles.min, o.obstacles.max) * island / 100.0));
     const int placed = static_cast<int>(cellsOf(rows, Cell::Obstacle, true).size());
     scatter(rows, cellsOf(keep, Cell::Floor, true), obstacles - placed, Cell::Obstacle, rng);
     // The margin's cells beside the island, corners left out: nothing slides into a corner.
@@ -159,7 +142,8 @@ std::optional<std::vector<std::string>> drawMap(const GenerateOptions& o, int sl
     for (int col = 1; col < w - 1; ++col) edge.insert(edge.end(), {{col, 0}, {col, h - 1}});
     for (int row = 1; row < h - 1; ++row) edge.insert(edge.end(), {{0, row}, {w - 1, row}});
     std::erase_if(edge, [&](Spot s) { return rows[s.row][s.column] == obstacle; });
-    scatter(rows, edge, rng.in(o.edgeStops) - edgeStops, Cell::Obstacle, rng);
+    scatter(rows, edge, rng.between(o.edgeStops.min, o.edgeStops.max) - edgeStops, Cell::Obstacle,
+            rng);
 
     rows[start.row][start.column] = static_cast<char>(Cell::Start);
     return rows;
@@ -329,8 +313,8 @@ public:
     /// drawn from the range; the best map met on the way, or nothing when none has every
     /// feature and a par in the range.
     std::optional<Graded> Next() {
-        const int target = rng_.in(o_.par);
-        const int spare = rng_.in(o_.spare);
+        const int target = rng_.between(o_.par.min, o_.par.max);
+        const int spare = rng_.between(o_.spare.min, o_.spare.max);
         std::optional<Graded> current;
         while (!current && !exhausted()) {
             // A map whose line found no way on counts as a map tried all the same.

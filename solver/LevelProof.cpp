@@ -9,6 +9,7 @@
 #include "solver/DesignRules.h"
 #include "solver/Difficulty.h"
 #include "solver/GridGame.h"
+#include "solver/SolveReport.h"
 
 namespace solver {
 
@@ -118,17 +119,7 @@ std::string ProveLevel(const std::string& text, const std::string& name,
              {"solution", "par", "bricksUsed", "ballsTrapped", "pourInside", "interiorCells"})
             out[key] = nullptr;
     }
-    if (difficulty) {
-        out["score"] = difficulty->score;
-        out["scoreTerms"] = {{"par", difficulty->par},
-                             {"positions", difficulty->positions},
-                             {"deadEnds", difficulty->deadEnds},
-                             {"tightBricks", difficulty->tightBricks},
-                             {"prelaid", difficulty->prelaid}};
-    } else {
-        out["score"] = nullptr;
-        out["scoreTerms"] = nullptr;
-    }
+    PutGrade(out, difficulty);
     out["steps"] = stepsOf(board, result.swipes);
     out["deadEndSteps"] = stepsOf(board, result.deadEndSwipes);
 

@@ -42,17 +42,7 @@ std::string SolveReportLine(const std::string& file, const game::LevelFile& leve
         line["nearestDeadEnd"] = nullptr;
     line["shortestSolutions"] = result.shortestSolutions;
     line["limitHit"] = result.limitHit;
-    if (const auto difficulty = Grade(level, result)) {
-        line["score"] = difficulty->score;
-        line["scoreTerms"] = {{"par", difficulty->par},
-                              {"positions", difficulty->positions},
-                              {"deadEnds", difficulty->deadEnds},
-                              {"tightBricks", difficulty->tightBricks},
-                              {"prelaid", difficulty->prelaid}};
-    } else {
-        line["score"] = nullptr;
-        line["scoreTerms"] = nullptr;
-    }
+    PutGrade(line, Grade(level, result));
     if (milliseconds >= 0.0) line["ms"] = std::round(milliseconds * 10.0) / 10.0;
     return engine::JsonLine(line);
 }

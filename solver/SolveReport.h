@@ -1,8 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "game/content/LevelFile.h"
+#include "solver/Difficulty.h"
 #include "solver/Solver.h"
 
 namespace solver {
@@ -17,6 +21,23 @@ namespace solver {
 /// without a dead end. `milliseconds` < 0 leaves the time out.
 std::string SolveReportLine(const std::string& file, const game::LevelFile& level,
                             const SolveResult& result, double milliseconds = -1.0);
+
+/// The grade as the report and the editor's proof write it: "score" and "scoreTerms", both null
+/// without one.
+template <class Json>
+void PutGrade(Json& out, const std::optional<Difficulty>& difficulty) {
+    if (!difficulty) {
+        out["score"] = nullptr;
+        out["scoreTerms"] = nullptr;
+        return;
+    }
+    out["score"] = difficulty->score;
+    out["scoreTerms"] = {{"par", difficulty->par},
+                         {"positions", difficulty->positions},
+                         {"deadEnds", difficulty->deadEnds},
+                         {"tightBricks", difficulty->tightBricks},
+                         {"prelaid", difficulty->prelaid}};
+}
 
 /// A level that could not be read: {"file":..,"error":..,"solvable":null}.
 std::string SolveErrorLine(const std::string& file, const std::string& error);

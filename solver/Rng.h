@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
-namespace difftest {
+namespace solver {
 
-/// A small generator of its own (splitmix64), so that a seed gives the same case on every
-/// compiler and standard library.
+/// SplitMix64: a small generator whose numbers are the same on every machine, compiler and
+/// standard library (the standard library's distributions are not), so that a seed names the
+/// same levels and the same test cases everywhere.
 class Rng {
 public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}
@@ -27,4 +28,4 @@ private:
     std::uint64_t state_;
 };
 
-}  // namespace difftest
+}  // namespace solver
