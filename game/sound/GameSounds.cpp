@@ -9,10 +9,6 @@
 
 namespace game {
 
-namespace {
-GameSounds* g_current = nullptr;
-}
-
 GameSounds::GameSounds(std::unique_ptr<engine::AudioDevice> device,
                        std::unique_ptr<engine::Haptics> haptics)
     : device_(std::move(device)), haptics_(std::move(haptics)), mixer_(*device_) {
@@ -33,16 +29,10 @@ GameSounds::GameSounds(std::unique_ptr<engine::AudioDevice> device,
         engine::Trace::Listen([this](const std::string& event, const nlohmann::json& fields) {
             cues_.Hear(event, fields);
         });
-    g_current = this;
 }
 
 GameSounds::~GameSounds() {
     engine::Trace::Unlisten(listener_);
-    if (g_current == this) g_current = nullptr;
-}
-
-GameSounds* GameSounds::current() {
-    return g_current;
 }
 
 void GameSounds::Follow(const PlayerProgress& progress) {

@@ -31,9 +31,6 @@ public:
     GameSounds(const GameSounds&) = delete;
     GameSounds& operator=(const GameSounds&) = delete;
 
-    /// The one that plays now, or null.
-    static GameSounds* current();
-
     /// After every frame: the settings of the record, the frame's cues, the music's fade.
     void Update(engine::Scene& scene, double seconds);
     /// The application went to the background, or came back.
