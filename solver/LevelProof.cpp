@@ -98,15 +98,8 @@ std::string ProveLevel(const std::string& text, const std::string& name,
         out["solvable"] = *verdict;
     else
         out["solvable"] = nullptr;
-    out["limitHit"] = result.limitHit;
     out["maxStates"] = limits.maxStates;
-    out["states"] = result.states;
-    out["deadEnds"] = result.deadEnds;
-    if (result.nearestDeadEnd >= 0)
-        out["nearestDeadEnd"] = result.nearestDeadEnd;
-    else
-        out["nearestDeadEnd"] = nullptr;
-    out["shortestSolutions"] = result.shortestSolutions;
+    PutSearch(out, result);
     if (result.solvable) {
         out["solution"] = SwipesToText(result.swipes);
         out["par"] = result.swipes.size();

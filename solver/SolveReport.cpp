@@ -34,14 +34,7 @@ std::string SolveReportLine(const std::string& file, const game::LevelFile& leve
         line["interiorCells"] = nullptr;
     }
     line["bricks"] = level.bricks;
-    line["states"] = result.states;
-    line["deadEnds"] = result.deadEnds;
-    if (result.nearestDeadEnd >= 0)
-        line["nearestDeadEnd"] = result.nearestDeadEnd;
-    else
-        line["nearestDeadEnd"] = nullptr;
-    line["shortestSolutions"] = result.shortestSolutions;
-    line["limitHit"] = result.limitHit;
+    PutSearch(line, result);
     PutGrade(line, Grade(level, result));
     if (milliseconds >= 0.0) line["ms"] = std::round(milliseconds * 10.0) / 10.0;
     return engine::JsonLine(line);

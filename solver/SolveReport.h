@@ -22,6 +22,20 @@ namespace solver {
 std::string SolveReportLine(const std::string& file, const game::LevelFile& level,
                             const SolveResult& result, double milliseconds = -1.0);
 
+/// The search's figures as the report and the editor's proof write them, in this order: "states",
+/// "deadEnds", "nearestDeadEnd" (null without a dead end), "shortestSolutions", "limitHit".
+template <class Json>
+void PutSearch(Json& out, const SolveResult& result) {
+    out["states"] = result.states;
+    out["deadEnds"] = result.deadEnds;
+    if (result.nearestDeadEnd >= 0)
+        out["nearestDeadEnd"] = result.nearestDeadEnd;
+    else
+        out["nearestDeadEnd"] = nullptr;
+    out["shortestSolutions"] = result.shortestSolutions;
+    out["limitHit"] = result.limitHit;
+}
+
 /// The grade as the report and the editor's proof write it: "score" and "scoreTerms", both null
 /// without one.
 template <class Json>
