@@ -129,11 +129,16 @@ void GUIGameplayController::PlaceArrow() {
     engine::GameObject* go = hintArrow.get();
     if (!go) return;
     const StopBallOnObstacle* move = move_.get();
+    if (!hint_ || !move) {
+        go->SetActive(false);
+        return;
+    }
+    // Looked up only while a hint shows: most frames have none.
     engine::GameObject* cameraObject = scene()->FindWithTag(Tags::MAIN_CAMERA);
     const engine::Camera* camera =
         cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
     const engine::Canvas* canvas = GetComponentInParent<engine::Canvas>();
-    if (!hint_ || !move || !camera || !canvas) {
+    if (!camera || !canvas) {
         go->SetActive(false);
         return;
     }
