@@ -38,6 +38,8 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('message', (event) => {
   if (event.data === 'take-over') self.skipWaiting();
+  // A page asks which build serves it: it may have been claimed before it could see the change.
+  else if (event.data === 'build?' && event.source) event.source.postMessage({ build: BUILD });
 });
 
 self.addEventListener('activate', (event) => {

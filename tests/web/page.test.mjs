@@ -15,6 +15,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
@@ -1108,4 +1109,73 @@ test('a new build takes over at the menu, never in a level, and no page mixes tw
     for (const name of d.loaded) assert.ok(files.has(name), `a page of build ${d.build} loaded ${name}`);
   }
   assert.deepEqual(requests.filter((r) => r.status >= 400), [], 'requests that failed');
+});
+
+// A page may be claimed by a new build as it opens, before its script runs and can hear of the
+// change: a page opened again at the moment the old build's last page closes. It must still go
+// over to the build in charge, whose worker does not keep the page's files.
+test('a page claimed by a new build before its script runs goes over to that build', async () => {
+  const work = mkdtempSync(path.join(os.tmpdir(), 'brickloop-builds-'));
+  const second = await rebuilt(path.join(work, 'two'), 'Slide, build, close the Loop');
+  const site = path.join(work, 'site');
+  deploy(PAGE_DIR, site);
+  const host = await startServer(site, 0, '127.0.0.1');
+  // Holds the page before its first script until told to go on.
+  let release;
+  const released = new Promise((resolve) => { release = resolve; });
+  let reached;
+  const holding = new Promise((resolve) => { reached = resolve; });
+  const gate = http.createServer(async (req, res) => {
+    reached();
+    await released;
+    res.writeHead(200, { 'Access-Control-Allow-Origin': '*' });
+    res.end();
+  });
+  await new Promise((resolve) => gate.listen(0, '127.0.0.1', resolve));
+  const app = await launchApp();
+  try {
+    const playing = app.context.pages()[0] || (await app.context.newPage());
+    await playing.goto(host.url, { waitUntil: 'load' });
+    await waitForGame(playing, 'the first build', (s) => atMenu(s) && s.texts.includes(SUBTITLE));
+    await workerInCharge(playing);
+    // The first build stays in charge while a level is played, the second one waiting.
+    const cdp = await app.context.newCDPSession(playing);
+    await startLevel(playing, cdp);
+    deploy(second.dir, site);
+    await playing.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await playing.waitForFunction(() => document.documentElement.dataset.update === 'ready', null, { timeout: 60_000 });
+    const versions = new Map();
+    cdp.on('ServiceWorker.workerVersionUpdated', ({ versions: changed }) => {
+      for (const v of changed) versions.set(v.versionId, v);
+    });
+    await cdp.send('ServiceWorker.enable');
+
+    const page = await app.context.newPage();
+    await page.addInitScript((url) => {
+      if (sessionStorage.getItem('held')) return;
+      sessionStorage.setItem('held', 'yes');
+      const request = new XMLHttpRequest();
+      request.open('GET', url, false);
+      request.send();
+    }, `http://127.0.0.1:${gate.address().port}/`);
+    const opening = page.goto(host.url, { waitUntil: 'commit' });
+    await holding;
+    // The second build takes charge of both pages, the held one too.
+    await cdp.send('ServiceWorker.skipWaiting', { scopeURL: host.url });
+    const started = Date.now();
+    while (![...versions.values()].some((v) => v.status === 'activated' && (v.controlledClients || []).length === 2)) {
+      assert.ok(Date.now() - started < 60_000, 'the second build never took charge of both pages');
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    release();
+    await opening;
+    await waitForGame(page, 'the second build', (s) => atMenu(s) && s.texts.includes(second.subtitle));
+    assert.equal(await buildOf(page), second.build);
+  } finally {
+    release();
+    await app.close();
+    await host.close();
+    gate.close();
+    rmSync(work, { recursive: true, force: true });
+  }
 });
