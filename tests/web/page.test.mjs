@@ -1031,7 +1031,23 @@ function deploy(from, site) {
   cpSync(from, site, { recursive: true });
 }
 
-test('a new build takes over at the menu, never in a level, and no page mixes two builds', async () => {
+// The service workers as the browser keeps them (its DevTools protocol), to wait on.
+async function workerVersions(cdp) {
+  const versions = new Map();
+  cdp.on('ServiceWorker.workerVersionUpdated', ({ versions: changed }) => {
+    for (const v of changed) versions.set(v.versionId, v);
+  });
+  await cdp.send('ServiceWorker.enable');
+  return async (description, predicate) => {
+    const started = Date.now();
+    while (!predicate([...versions.values()])) {
+      assert.ok(Date.now() - started < 60_000, `timed out waiting for ${description}`);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  };
+}
+
+test('a new build takes over at the menu, never in a level or on its card, and no page mixes two builds', async () => {
   const work = mkdtempSync(path.join(os.tmpdir(), 'brickloop-builds-'));
   const first = {
     dir: PAGE_DIR,
@@ -1040,8 +1056,9 @@ test('a new build takes over at the menu, never in a level, and no page mixes tw
   };
   const second = await rebuilt(path.join(work, 'two'), 'Slide, build, close the Loop');
   const third = await rebuilt(path.join(work, 'three'), 'Slide, build, close the LOop');
-  const builds = new Map([first, second, third].map((b) => [b.build, { ...b, files: filesOf(b.dir) }]));
-  assert.equal(builds.size, 3);
+  const fourth = await rebuilt(path.join(work, 'four'), 'Slide, build, close the LOOp');
+  const builds = new Map([first, second, third, fourth].map((b) => [b.build, { ...b, files: filesOf(b.dir) }]));
+  assert.equal(builds.size, 4);
   const site = path.join(work, 'site');
   deploy(first.dir, site);
   const requests = [];
@@ -1077,23 +1094,41 @@ test('a new build takes over at the menu, never in a level, and no page mixes tw
                      'the old build stays in the cache');
     await record(page);
 
-    // Found in a level: the level goes on; the next visit runs the new build.
-    const cdp = await app.context.newCDPSession(page);
-    await startLevel(page, cdp);
-    deploy(third.dir, site);
-    await lookForUpdate(page);
-    await page.waitForFunction(() => document.documentElement.dataset.update === 'ready', null, { timeout: 60_000 });
+    // Found in a level: the level goes on, and so does its win card; back at the menu, the page
+    // takes the new build.
+    const foundInALevel = async (next) => {
+      await startLevel(page, await app.context.newCDPSession(page));
+      deploy(next.dir, site);
+      await lookForUpdate(page);
+      await page.waitForFunction(() => document.documentElement.dataset.update === 'ready', null, { timeout: 60_000 });
+      await page.waitForTimeout(1500);
+      assert.equal((await status(page)).state, 'Gameplay');
+      assert.equal(await page.evaluate(() => window.beforeTheUpdate), true, 'the page reloaded in a level');
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.update), 'ready');
+      await record(page);
+    };
+    await foundInALevel(third);
+    await winLevel(page, await app.context.newCDPSession(page), firstLevel());
     await page.waitForTimeout(1500);
-    const playing = await status(page);
-    assert.equal(playing.state, 'Gameplay');
-    assert.equal(await page.evaluate(() => window.beforeTheUpdate), true, 'the page reloaded in a level');
-    assert.equal(await page.evaluate(() => document.documentElement.dataset.update), 'ready');
-    await record(page);
-    await page.close();
-    page = await app.context.newPage();
-    await page.goto(host.url, { waitUntil: 'load' });
+    assert.equal(await page.evaluate(() => window.beforeTheUpdate), true, 'the page reloaded on the win card');
+    await page.keyboard.press('Escape');
     await waitForGame(page, 'the third build', showing(third));
     assert.equal(await buildOf(page), third.build);
+    await record(page);
+
+    // Found in a level that the player leaves by closing the page: it takes charge as the page
+    // goes, and the next visit runs it. (A page opened in that same instant is left to the old
+    // build: see docs/web.md.)
+    await foundInALevel(fourth);
+    const next = await app.context.newPage();
+    const workersUntil = await workerVersions(await app.context.newCDPSession(next));
+    await page.close();
+    await workersUntil('the fourth build to take charge', (versions) =>
+      versions.some((v) => v.status === 'activated') && !versions.some((v) => v.status === 'installed'));
+    page = next;
+    await page.goto(host.url, { waitUntil: 'load' });
+    await waitForGame(page, 'the fourth build', showing(fourth));
+    assert.equal(await buildOf(page), fourth.build);
     assert.equal(await page.locator('#note').textContent(), 'brickloop was updated');
     await record(page);
   } finally {
@@ -1144,11 +1179,7 @@ test('a page claimed by a new build before its script runs goes over to that bui
     deploy(second.dir, site);
     await playing.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await playing.waitForFunction(() => document.documentElement.dataset.update === 'ready', null, { timeout: 60_000 });
-    const versions = new Map();
-    cdp.on('ServiceWorker.workerVersionUpdated', ({ versions: changed }) => {
-      for (const v of changed) versions.set(v.versionId, v);
-    });
-    await cdp.send('ServiceWorker.enable');
+    const workersUntil = await workerVersions(cdp);
 
     const page = await app.context.newPage();
     await page.addInitScript((url) => {
@@ -1162,11 +1193,8 @@ test('a page claimed by a new build before its script runs goes over to that bui
     await holding;
     // The second build takes charge of both pages, the held one too.
     await cdp.send('ServiceWorker.skipWaiting', { scopeURL: host.url });
-    const started = Date.now();
-    while (![...versions.values()].some((v) => v.status === 'activated' && (v.controlledClients || []).length === 2)) {
-      assert.ok(Date.now() - started < 60_000, 'the second build never took charge of both pages');
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
+    await workersUntil('the second build to take charge of both pages', (versions) =>
+      versions.some((v) => v.status === 'activated' && (v.controlledClients || []).length === 2));
     release();
     await opening;
     await waitForGame(page, 'the second build', (s) => atMenu(s) && s.texts.includes(second.subtitle));
