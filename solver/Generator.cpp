@@ -17,6 +17,11 @@ namespace {
 
 using Cell = game::LevelFile::Cell;
 
+/// A number from the range, both ends included.
+int draw(Rng& rng, IntRange range) {
+    return rng.between(range.min, range.max);
+}
+
 struct Spot {
     int column, row;
 };
@@ -84,8 +89,7 @@ std::optional<std::vector<std::string>> drawMap(const GenerateOptions& o, int sl
     auto margin = [&](int c, int r) { return r == 0 || c == 0 || r == h - 1 || c == w - 1; };
     auto inMap = [&](int c, int r) { return c >= 0 && r >= 0 && c < w && r < h; };
 
-    scatter(rows, cellsOf(rows, Cell::Floor, true), rng.between(o.holes.min, o.holes.max),
-            Cell::Void, rng);
+    scatter(rows, cellsOf(rows, Cell::Floor, true), draw(rng, o.holes), Cell::Void, rng);
     if (o.prelaid > 0 && !layPrelaid(rows, o.prelaid, rng)) return std::nullopt;
     const std::vector<Spot> floors = cellsOf(rows, Cell::Floor, true);
     if (floors.empty()) return std::nullopt;
@@ -133,8 +137,7 @@ std::optional<std::vector<std::string>> drawMap(const GenerateOptions& o, int sl
     std::vector<std::string> keep = rows;
     for (const Spot s : onLine) keep[s.row][s.column] = 'x';
 
-    const int obstacles = static_cast<int>(
-        std::lround(rng.between(o.obstacles.min, o.obstacles.max) * island / 100.0));
+    const int obstacles = static_cast<int>(std::lround(draw(rng, o.obstacles) * island / 100.0));
     const int placed = static_cast<int>(cellsOf(rows, Cell::Obstacle, true).size());
     scatter(rows, cellsOf(keep, Cell::Floor, true), obstacles - placed, Cell::Obstacle, rng);
     // The margin's cells beside the island, corners left out: nothing slides into a corner.
@@ -142,8 +145,7 @@ std::optional<std::vector<std::string>> drawMap(const GenerateOptions& o, int sl
     for (int col = 1; col < w - 1; ++col) edge.insert(edge.end(), {{col, 0}, {col, h - 1}});
     for (int row = 1; row < h - 1; ++row) edge.insert(edge.end(), {{0, row}, {w - 1, row}});
     std::erase_if(edge, [&](Spot s) { return rows[s.row][s.column] == obstacle; });
-    scatter(rows, edge, rng.between(o.edgeStops.min, o.edgeStops.max) - edgeStops, Cell::Obstacle,
-            rng);
+    scatter(rows, edge, draw(rng, o.edgeStops) - edgeStops, Cell::Obstacle, rng);
 
     rows[start.row][start.column] = static_cast<char>(Cell::Start);
     return rows;
@@ -313,8 +315,8 @@ public:
     /// drawn from the range; the best map met on the way, or nothing when none has every
     /// feature and a par in the range.
     std::optional<Graded> Next() {
-        const int target = rng_.between(o_.par.min, o_.par.max);
-        const int spare = rng_.between(o_.spare.min, o_.spare.max);
+        const int target = draw(rng_, o_.par);
+        const int spare = draw(rng_, o_.spare);
         std::optional<Graded> current;
         while (!current && !exhausted()) {
             // A map whose line found no way on counts as a map tried all the same.

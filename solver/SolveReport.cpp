@@ -9,6 +9,31 @@
 
 namespace solver {
 
+void PutSearch(nlohmann::ordered_json& out, const SolveResult& result) {
+    out["states"] = result.states;
+    out["deadEnds"] = result.deadEnds;
+    if (result.nearestDeadEnd >= 0)
+        out["nearestDeadEnd"] = result.nearestDeadEnd;
+    else
+        out["nearestDeadEnd"] = nullptr;
+    out["shortestSolutions"] = result.shortestSolutions;
+    out["limitHit"] = result.limitHit;
+}
+
+void PutGrade(nlohmann::ordered_json& out, const std::optional<Difficulty>& difficulty) {
+    if (!difficulty) {
+        out["score"] = nullptr;
+        out["scoreTerms"] = nullptr;
+        return;
+    }
+    out["score"] = difficulty->score;
+    out["scoreTerms"] = {{"par", difficulty->par},
+                         {"positions", difficulty->positions},
+                         {"deadEnds", difficulty->deadEnds},
+                         {"tightBricks", difficulty->tightBricks},
+                         {"prelaid", difficulty->prelaid}};
+}
+
 std::string SolveReportLine(const std::string& file, const game::LevelFile& level,
                             const SolveResult& result, double milliseconds) {
     nlohmann::ordered_json line;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "game/content/LevelFile.h"
 #include "solver/Difficulty.h"
@@ -24,34 +24,11 @@ std::string SolveReportLine(const std::string& file, const game::LevelFile& leve
 
 /// The search's figures as the report and the editor's proof write them, in this order: "states",
 /// "deadEnds", "nearestDeadEnd" (null without a dead end), "shortestSolutions", "limitHit".
-template <class Json>
-void PutSearch(Json& out, const SolveResult& result) {
-    out["states"] = result.states;
-    out["deadEnds"] = result.deadEnds;
-    if (result.nearestDeadEnd >= 0)
-        out["nearestDeadEnd"] = result.nearestDeadEnd;
-    else
-        out["nearestDeadEnd"] = nullptr;
-    out["shortestSolutions"] = result.shortestSolutions;
-    out["limitHit"] = result.limitHit;
-}
+void PutSearch(nlohmann::ordered_json& out, const SolveResult& result);
 
 /// The grade as the report and the editor's proof write it: "score" and "scoreTerms", both null
 /// without one.
-template <class Json>
-void PutGrade(Json& out, const std::optional<Difficulty>& difficulty) {
-    if (!difficulty) {
-        out["score"] = nullptr;
-        out["scoreTerms"] = nullptr;
-        return;
-    }
-    out["score"] = difficulty->score;
-    out["scoreTerms"] = {{"par", difficulty->par},
-                         {"positions", difficulty->positions},
-                         {"deadEnds", difficulty->deadEnds},
-                         {"tightBricks", difficulty->tightBricks},
-                         {"prelaid", difficulty->prelaid}};
-}
+void PutGrade(nlohmann::ordered_json& out, const std::optional<Difficulty>& difficulty);
 
 /// A level that could not be read: {"file":..,"error":..,"solvable":null}.
 std::string SolveErrorLine(const std::string& file, const std::string& error);

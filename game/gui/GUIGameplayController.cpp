@@ -129,15 +129,12 @@ void GUIGameplayController::PlaceArrow() {
     engine::GameObject* go = hintArrow.get();
     if (!go) return;
     const StopBallOnObstacle* move = move_.get();
-    if (!hint_ || !move) {
-        go->SetActive(false);
-        return;
-    }
-    // Looked up only while a hint shows: most frames have none.
-    engine::GameObject* cameraObject = scene()->FindWithTag(Tags::MAIN_CAMERA);
+    // The camera is looked up only while a hint shows: most frames have none.
+    engine::GameObject* cameraObject =
+        hint_ && move ? scene()->FindWithTag(Tags::MAIN_CAMERA) : nullptr;
     const engine::Camera* camera =
         cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
-    const engine::Canvas* canvas = GetComponentInParent<engine::Canvas>();
+    const engine::Canvas* canvas = camera ? GetComponentInParent<engine::Canvas>() : nullptr;
     if (!camera || !canvas) {
         go->SetActive(false);
         return;
