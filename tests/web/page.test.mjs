@@ -351,6 +351,18 @@ test('the page plays the first level with touches and keeps the progress over a 
     // the page later without a word.
     const stored = await waitForStoredProgress(page, (p) => p.Level === 1);
     assert.equal(stored.Level, 1);
+    // A phone may read the saves before it has compiled the program (a new build is compiled
+    // afresh): the reload holds the program back until they are read.
+    await page.addInitScript(() => {
+      const compile = WebAssembly.instantiateStreaming;
+      WebAssembly.instantiateStreaming = (source, imports) => new Promise((resolve) => {
+        const started = performance.now();
+        (function wait() {
+          if ((window.Module && 'savesLoaded' in Module) || performance.now() - started > 10_000) resolve();
+          else setTimeout(wait, 10);
+        })();
+      }).then(() => compile(source, imports));
+    });
     await page.reload({ waitUntil: 'load' });
     const again = await waitForStatus(page, 'the menu after the reload',
                                       (s) => s.state === 'Menu' && s.frames > 3, LOAD_TIMEOUT);
@@ -828,18 +840,56 @@ const atMenu = (s) => s.state === 'Menu' && s.frames > 3;
 // Waits for a status of the game across reloads of the page (between two documents there is
 // none to read).
 async function waitForGame(page, description, predicate, timeout = LOAD_TIMEOUT) {
+  // What the page went through while it was waited for, said if the game never comes.
+  const story = [];
   const started = Date.now();
+  const tell = (what) => story.push(`${((Date.now() - started) / 1000).toFixed(1)} s ${what}`);
+  const listeners = {
+    framenavigated: (frame) => { if (frame === page.mainFrame()) tell(`navigated to ${frame.url()}`); },
+    console: (m) => tell(`${m.type()}: ${m.text()}`),
+    pageerror: (e) => tell(`exception: ${e.message}`),
+    crash: () => tell('crashed'),
+    requestfailed: (r) => tell(`request failed: ${r.url()} ${r.failure() && r.failure().errorText}`),
+  };
+  for (const [event, listener] of Object.entries(listeners)) page.on(event, listener);
   let last = null;
-  while (Date.now() - started < timeout) {
-    try {
-      last = await status(page);
-    } catch (e) {
-      last = null;
+  let fault = null;
+  try {
+    while (Date.now() - started < timeout) {
+      try {
+        last = await status(page);
+        fault = null;
+      } catch (e) {
+        last = null;
+        fault = e.message.split('\n')[0];
+      }
+      if (last && predicate(last)) return last;
+      await page.waitForTimeout(100);
     }
-    if (last && predicate(last)) return last;
-    await page.waitForTimeout(100);
+  } finally {
+    for (const [event, listener] of Object.entries(listeners)) page.off(event, listener);
   }
-  throw new Error(`timed out waiting for ${description}; last status: ${JSON.stringify(last)}`);
+  const now = await page.evaluate(async () => {
+    const registration = navigator.serviceWorker && (await navigator.serviceWorker.getRegistration());
+    const worker = (w) => w && `${new URL(w.scriptURL).pathname} ${w.state}`;
+    return {
+      build: (document.querySelector('meta[name="brickloop-build"]') || {}).content,
+      readyState: document.readyState,
+      failed: document.documentElement.dataset.failed ? document.getElementById('message').textContent : null,
+      message: (document.getElementById('message') || {}).textContent,
+      update: document.documentElement.dataset.update,
+      controller: worker(navigator.serviceWorker && navigator.serviceWorker.controller),
+      registration: registration && {
+        active: worker(registration.active), waiting: worker(registration.waiting), installing: worker(registration.installing),
+      },
+      caches: await caches.keys(),
+      module: typeof window.Module,
+      navigations: performance.getEntriesByType('navigation').map((e) => e.type),
+    };
+  }).catch((e) => `not readable: ${e.message.split('\n')[0]}`);
+  throw new Error(`timed out waiting for ${description}; last status: ${JSON.stringify(last)}` +
+                  (fault ? `; reading it: ${fault}` : '') + `; the page now: ${JSON.stringify(now)}` +
+                  `\n${story.join('\n')}`);
 }
 
 // The page's service worker has cached its build and answers the page.
