@@ -90,12 +90,17 @@ function status(page) {
   return page.evaluate(() => (window.Module && window.Module.gameStatus) || null);
 }
 
+// What the page says when it gave up (web/index.html's fail), or null.
+function failureOf(page) {
+  return page.evaluate(() =>
+    document.documentElement.dataset.failed ? document.getElementById('message').textContent : null);
+}
+
 async function waitForStatus(page, description, predicate, timeout = PLAY_TIMEOUT) {
   const started = Date.now();
   let last = null;
   while (Date.now() - started < timeout) {
-    const failed = await page.evaluate(() =>
-      document.documentElement.dataset.failed ? document.getElementById('message').textContent : null);
+    const failed = await failureOf(page);
     if (failed) throw new Error(`the page gave up waiting for ${description}: ${failed}`);
     last = await status(page);
     if (last && predicate(last)) return last;
@@ -869,26 +874,24 @@ async function waitForGame(page, description, predicate, timeout = LOAD_TIMEOUT)
   } finally {
     for (const [event, listener] of Object.entries(listeners)) page.off(event, listener);
   }
+  const failed = await failureOf(page).catch(() => null);
   const now = await page.evaluate(async () => {
     const registration = navigator.serviceWorker && (await navigator.serviceWorker.getRegistration());
     const worker = (w) => w && `${new URL(w.scriptURL).pathname} ${w.state}`;
     return {
       build: (document.querySelector('meta[name="brickloop-build"]') || {}).content,
-      readyState: document.readyState,
-      failed: document.documentElement.dataset.failed ? document.getElementById('message').textContent : null,
-      message: (document.getElementById('message') || {}).textContent,
       update: document.documentElement.dataset.update,
       controller: worker(navigator.serviceWorker && navigator.serviceWorker.controller),
       registration: registration && {
         active: worker(registration.active), waiting: worker(registration.waiting), installing: worker(registration.installing),
       },
       caches: await caches.keys(),
-      module: typeof window.Module,
       navigations: performance.getEntriesByType('navigation').map((e) => e.type),
     };
   }).catch((e) => `not readable: ${e.message.split('\n')[0]}`);
   throw new Error(`timed out waiting for ${description}; last status: ${JSON.stringify(last)}` +
-                  (fault ? `; reading it: ${fault}` : '') + `; the page now: ${JSON.stringify(now)}` +
+                  (fault ? `; reading it: ${fault}` : '') + (failed ? `; the page gave up: ${failed}` : '') +
+                  `; the page now: ${JSON.stringify(now)}` +
                   `\n${story.join('\n')}`);
 }
 
@@ -1081,6 +1084,14 @@ function deploy(from, site) {
   cpSync(from, site, { recursive: true });
 }
 
+// The page's worker looks for a new build now; the page marks itself to show whether it reloads.
+function lookForUpdate(page) {
+  return page.evaluate(() => {
+    window.beforeTheUpdate = true;
+    return navigator.serviceWorker.getRegistration().then((r) => r.update());
+  });
+}
+
 // The service workers as the browser keeps them (its DevTools protocol), to wait on.
 async function workerVersions(cdp) {
   const versions = new Map();
@@ -1121,10 +1132,6 @@ test('a new build takes over at the menu, never in a level or on its card, and n
     loaded: performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.split('/').pop()),
   })));
   const showing = (b) => (s) => atMenu(s) && s.texts.includes(b.subtitle);
-  const lookForUpdate = (page) => page.evaluate(() => {
-    window.beforeTheUpdate = true;
-    return navigator.serviceWorker.getRegistration().then((r) => r.update());
-  });
   try {
     let page = app.context.pages()[0] || (await app.context.newPage());
     await page.goto(host.url, { waitUntil: 'load' });
@@ -1227,7 +1234,7 @@ test('a page claimed by a new build before its script runs goes over to that bui
     const cdp = await app.context.newCDPSession(playing);
     await startLevel(playing, cdp);
     deploy(second.dir, site);
-    await playing.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await lookForUpdate(playing);
     await playing.waitForFunction(() => document.documentElement.dataset.update === 'ready', null, { timeout: 60_000 });
     const workersUntil = await workerVersions(cdp);
 
